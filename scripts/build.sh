@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the interface (dist/), the native host (build/) and the Windows cross-build (build-win/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+JOBS=$(nproc)
+
+npm run build --silent
+
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-win -j "$JOBS"
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQV_WINDOWS_TEST_DIR="$PWD/build-win/bin" >/dev/null
+cmake --build build -j "$JOBS"

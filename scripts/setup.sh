@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs everything the program and its tests need on Debian 12: system packages and
+# the interface's npm packages (exact versions from package-lock.json).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(
+  build-essential cmake pkg-config git ca-certificates
+  libwebkit2gtk-4.1-dev libbrotli-dev brotli libsodium-dev nlohmann-json3-dev
+  libcups2-dev cups cups-bsd cups-client
+  googletest libgtest-dev
+  nodejs npm
+  xvfb xauth imagemagick xdotool
+  g++-mingw-w64-x86-64 wine64 wine
+  chromium
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  echo "Instalando paquetes del sistema: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Debian 12 ships npm 9; the lock file is written by npm 11, which reads it the same way.
+if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  npm ci --no-audit --no-fund
+fi
