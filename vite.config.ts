@@ -8,7 +8,6 @@ export default defineConfig({
   root: fileURLToPath(new URL('./ui/assets', import.meta.url)),
   publicDir: 'public',
   plugins: [tailwindcss()],
-  esbuild: { jsx: 'automatic' },
   build: {
     outDir: fileURLToPath(new URL('./dist', import.meta.url)),
     emptyOutDir: true,
