@@ -1,0 +1,141 @@
+import { expect, test } from '@playwright/test';
+import { FramePage } from './pages/frame';
+
+const ADMIN_PIN = '4826';
+const TECH_PIN = '7391';
+
+test('first run: the wizard opens the interface as administrator, a reload asks for the PIN', async ({ page }) => {
+  const frame = new FramePage(page);
+  await frame.open();
+  await frame.completeSetup({ name: 'Taller Prueba', adminPin: ADMIN_PIN, techName: 'Ana', techPin: TECH_PIN });
+
+  // Open straight away as ADMIN, without asking the PIN just chosen.
+  await expect(frame.lockScreen).toBeHidden();
+  await expect(frame.roleBadge).toHaveText('ADMIN');
+  for (const button of frame.adminButtons()) await expect(button).toBeVisible();
+
+  await page.reload();
+  await expect(frame.lockScreen).toBeVisible();
+  await expect(frame.byTestId('accounts-indicator')).toContainText('Ana');
+
+  // A four-digit PIN unlocks on its fourth digit, with no Enter.
+  await frame.tapPin(ADMIN_PIN);
+  await expect(frame.lockScreen).toBeHidden({ timeout: 15_000 });
+  await expect(frame.roleBadge).toHaveText('ADMIN');
+
+  // A technician's PIN opens as TECH and hides the administrator's buttons.
+  await frame.lock();
+  await page.keyboard.type(TECH_PIN);
+  await expect(frame.lockScreen).toBeHidden({ timeout: 15_000 });
+  await expect(frame.roleBadge).toHaveText('TÉCNICO');
+  for (const button of frame.adminButtons()) await expect(button).toHaveCount(0);
+  await expect(frame.byTestId('header-lock-btn')).toBeVisible();
+  await expect(frame.themeToggle).toBeVisible();
+});
+
+test('four failed PINs start a pause with the keypad disabled', async ({ page }) => {
+  const frame = new FramePage(page);
+  await frame.open();
+  await frame.completeSetup({ name: 'Taller Pausa', adminPin: ADMIN_PIN });
+  await frame.lock();
+
+  for (let attempt = 1; attempt <= 3; attempt++) {
+    await frame.tapPin('1111');
+    await expect(frame.pinError).toHaveText('PIN incorrecto. Intente nuevamente.', { timeout: 15_000 });
+    await expect.poll(() => frame.filledDots()).toBe(0);
+  }
+  await frame.tapPin('1111');
+  await expect(frame.lockoutBanner).toBeVisible({ timeout: 15_000 });
+  await expect(frame.lockoutBanner).toContainText('Pausa de Seguridad Activa');
+  await expect(frame.lockoutBanner).toContainText(/Espere [1-5]s para reintentar\./);
+  await expect(frame.byTestId('keypad-1')).toBeDisabled();
+  await expect(frame.byTestId('keypad-submit')).toBeDisabled();
+  await expect(frame.pinError).toHaveCount(0);
+
+  // The pause ends by itself and the keypad works again.
+  await expect(frame.lockoutBanner).toBeHidden({ timeout: 10_000 });
+  await expect(frame.byTestId('keypad-1')).toBeEnabled();
+});
+
+test('the theme survives a reload', async ({ page }) => {
+  const frame = new FramePage(page);
+  await frame.open();
+  await expect(page.locator('html')).toHaveClass(/dark/);
+  await frame.completeSetup({ name: 'Taller Tema', adminPin: ADMIN_PIN });
+
+  await expect(frame.themeToggle).toHaveAttribute('title', 'Cambiar a modo Claro');
+  await frame.themeToggle.click();
+  await expect(page.locator('html')).not.toHaveClass(/dark/);
+  await expect(frame.themeToggle).toHaveAttribute('title', 'Cambiar a modo Oscuro');
+
+  await page.reload();
+  await expect(frame.lockScreen).toBeVisible();
+  await expect(page.locator('html')).not.toHaveClass(/dark/);
+  expect(await page.evaluate(() => localStorage.getItem('quintavelloro_theme'))).toBe('light');
+});
+
+test('a database that cannot be opened shows the error screen, and the retry recovers', async ({ page }) => {
+  await page.addInitScript(() => {
+    const w = window as unknown as { __qvBlockDb: boolean };
+    w.__qvBlockDb = true;
+    const open = IDBFactory.prototype.open;
+    IDBFactory.prototype.open = function (this: IDBFactory, ...args: Parameters<IDBFactory['open']>) {
+      if (w.__qvBlockDb) throw new DOMException('Almacenamiento bloqueado por la prueba', 'UnknownError');
+      return open.apply(this, args);
+    };
+  });
+  const frame = new FramePage(page);
+  await frame.open();
+  await expect(frame.errorScreen).toBeVisible();
+  await expect(frame.errorScreen).toContainText('Error al acceder a la base de datos local');
+
+  await page.evaluate(() => { (window as unknown as { __qvBlockDb: boolean }).__qvBlockDb = false; });
+  await frame.byTestId('retry-settings-btn').click();
+  await expect(frame.wizard).toBeVisible({ timeout: 30_000 });
+  await expect(frame.errorScreen).toHaveCount(0);
+});
+
+test('overlapping verifications hand over the account of the whole entry', async ({ page }) => {
+  const frame = new FramePage(page);
+  await frame.open();
+  // The technician's six-digit PIN begins with the administrator's four.
+  await frame.completeSetup({ name: 'Taller Solape', adminPin: ADMIN_PIN, techName: 'Luis', techPin: `${ADMIN_PIN}19` });
+  await frame.lock();
+  await page.keyboard.type(`${ADMIN_PIN}19`);
+  await expect(frame.lockScreen).toBeHidden({ timeout: 15_000 });
+  await expect(frame.roleBadge).toHaveText('TÉCNICO');
+});
+
+test('support menu, remote services and the hidden manual synchronisation', async ({ page }) => {
+  await page.addInitScript(() => {
+    const opened: unknown[][] = [];
+    (window as unknown as { __opened: unknown[][] }).__opened = opened;
+    window.open = (...args: unknown[]) => { opened.push(args); return null; };
+  });
+  const frame = new FramePage(page);
+  await frame.open();
+  await frame.completeSetup({ name: 'Taller Soporte', adminPin: ADMIN_PIN });
+
+  await frame.byTestId('header-support-btn').click();
+  await frame.byTestId('support-contact-option').click();
+  await expect(frame.byTestId('header-support-dropdown')).toHaveCount(0);
+  const opened = await page.evaluate(() => (window as unknown as { __opened: unknown[][] }).__opened);
+  expect(opened).toHaveLength(1);
+  expect(opened[0][0]).toMatch(/\/\d+\?text=Hola%2C%20necesito%20soporte%20para%20QUINTAVELLORO$/);
+  expect(opened[0][2]).toBe('noopener,noreferrer');
+
+  await frame.byTestId('header-support-btn').click();
+  await frame.byTestId('support-services-option').click();
+  await expect(frame.byTestId('remote-services-modal-overlay')).toBeVisible();
+  await expect(frame.byTestId('header-support-dropdown')).toHaveCount(0);
+  await frame.byTestId('close-remote-services-btn').click();
+  await expect(frame.byTestId('remote-services-modal-overlay')).toHaveCount(0);
+
+  // The manual synchronisation button is hidden; without a local service its toast warns and goes.
+  await expect(frame.byTestId('sync-pill-btn')).toBeHidden();
+  await frame.byTestId('sync-pill-btn').evaluate((button: HTMLElement) => button.click());
+  const toast = frame.byTestId('sync-toast-feedback');
+  await expect(toast).toBeVisible();
+  await expect(toast).not.toHaveText('Sincronizando con el servidor central...', { timeout: 15_000 });
+  await expect(toast).toBeHidden({ timeout: 10_000 });
+});

@@ -1,0 +1,99 @@
+import { beforeEach, describe, expect, it } from 'vitest';
+import { offlineDb } from '../store/db';
+import { DEFAULT_WORKSHOP_SETTINGS } from '../store/defaults';
+import type { WorkOrder, WorkshopSettings } from '../store/types';
+import { MSG_LOAD_FAILED, loadErrorMessage, loadWorkshopSettings, startsLocked } from './loadWorkshopSettings';
+import { isInitialSetupNeeded } from './pinSecurity';
+import { printPromptDetails, printPromptIdentifier } from './printPrompt';
+import { validateSetupInput } from './setupValidation';
+import { buildSupportChatLink } from './supportLink';
+import { nextTheme } from './theme';
+
+function row(change: Partial<WorkshopSettings> = {}): WorkshopSettings {
+  return { ...DEFAULT_WORKSHOP_SETTINGS, technicians: [], ...change };
+}
+const tech = { id: 'tech_1', name: 'Ana', pin: 'x', created_at: '2026-01-01T00:00:00.000Z' };
+
+describe('lock decision at start', () => {
+  it.each<[string, Partial<WorkshopSettings>, boolean]>([
+    ['setup not done, lock on', { is_initial_setup_completed: false, pin_lock_enabled: true }, false],
+    ['done, nothing asks for a PIN', { is_initial_setup_completed: true, pin_lock_enabled: false }, false],
+    ['done, lock on', { is_initial_setup_completed: true, pin_lock_enabled: true }, true],
+    ['done, only a deactivated technician', { is_initial_setup_completed: true, technicians: [{ ...tech, active: false }] }, true],
+    ['done, base technician PIN', { is_initial_setup_completed: true, tech_pin: '5555' }, true],
+  ])('%s', (_name, change, locked) => {
+    expect(startsLocked(row(change))).toBe(locked);
+  });
+});
+
+describe('load step', () => {
+  beforeEach(async () => {
+    localStorage.clear();
+    await offlineDb.settings.clear();
+  });
+
+  it('a fresh installation opens unlocked with the wizard needed', async () => {
+    const { settings, startLocked } = await loadWorkshopSettings();
+    expect(startLocked).toBe(false);
+    expect(isInitialSetupNeeded(settings)).toBe(true);
+  }, 60_000);
+
+  it('a row with a real administrator PIN and no flags opens as administrator without wizard or lock', async () => {
+    await offlineDb.settings.put(row({ admin_pin: '5678', is_initial_setup_completed: false }));
+    const { settings, startLocked } = await loadWorkshopSettings();
+    expect(startLocked).toBe(false);
+    expect(isInitialSetupNeeded(settings)).toBe(false);
+  }, 60_000);
+
+  it('the mirror flag completes a row whose flag is false before the lock decision', async () => {
+    await offlineDb.settings.put(row({ is_initial_setup_completed: false, admin_pin: '1234', pin_lock_enabled: true }));
+    localStorage.setItem('quintavelloro_initial_setup_completed', 'true');
+    localStorage.setItem('quintavelloro_admin_pin', 'pbkdf2:v1:600000:s:ab');
+    const { settings, startLocked } = await loadWorkshopSettings();
+    expect(startLocked).toBe(true);
+    const stored = await offlineDb.settings.get('workshop_default');
+    expect(stored).toMatchObject({ is_initial_setup_completed: true, admin_pin: 'pbkdf2:v1:600000:s:ab' });
+    expect(settings).toEqual(stored);
+  }, 60_000);
+
+  it('names the failure, or says the database could not be read', () => {
+    expect(loadErrorMessage(new Error('Disco bloqueado'))).toBe('Disco bloqueado');
+    expect(loadErrorMessage(new Error(''))).toBe(MSG_LOAD_FAILED);
+    expect(loadErrorMessage(undefined)).toBe('Error de lectura en la base de datos local.');
+  });
+});
+
+describe('first-run wizard checks, in order', () => {
+  const ok = { adminPin: ' 2468 ', adminPinConfirm: '2468  ', techPin: '' };
+  it.each<[string, Partial<typeof ok>, string | null]>([
+    ['equal after trimming', {}, null],
+    ['too short', { adminPin: '123', adminPinConfirm: '123' }, 'El PIN del Administrador debe tener entre 4 y 6 dígitos numéricos.'],
+    ['not digits', { adminPin: '12a4', adminPinConfirm: '12a4' }, 'El PIN del Administrador solo debe contener dígitos numéricos.'],
+    ['confirmation differs', { adminPinConfirm: '2469' }, 'Los PINs del Administrador no coinciden.'],
+    ['technician PIN too long', { techPin: '1234567' }, 'El PIN del técnico debe tener entre 4 y 6 dígitos numéricos.'],
+    ['technician PIN not digits', { techPin: '13 57' }, 'El PIN del técnico solo debe contener dígitos numéricos.'],
+    ['technician PIN equal to the administrator PIN', { techPin: ' 2468' }, 'El PIN del técnico debe ser diferente al PIN maestro del Administrador.'],
+    ['blank technician PIN is not checked', { techPin: '   ' }, null],
+  ])('%s', (_name, change, message) => {
+    expect(validateSetupInput({ ...ok, ...change })).toBe(message);
+  });
+});
+
+describe('small texts of the frame', () => {
+  it('builds the support chat link from the digits of the number and an encoded message', () => {
+    expect(buildSupportChatLink("Hola, ¿ayuda? (urgente) 100% *ya*!", '+54 (11) 5555-0101'))
+      .toBe("https://wa.me/541155550101?text=Hola%2C%20%C2%BFayuda%3F%20(urgente)%20100%25%20*ya*!");
+  });
+
+  it('describes the saved order in the print prompt', () => {
+    const order = { order_number: 'OT-2026-0007', brand: 'Samsung', model: 'Galaxy A54', total_price: 45.5 } as WorkOrder;
+    expect(printPromptIdentifier(order)).toBe('Orden #OT-2026-0007');
+    expect(printPromptDetails(order, row({ currency_symbol: 'S/ ' }))).toBe('Dispositivo: Samsung Galaxy A54 • Total: S/ 45.50');
+    expect(printPromptDetails({ ...order, total_price: undefined } as unknown as WorkOrder, row({ currency_symbol: '$' })))
+      .toBe('Dispositivo: Samsung Galaxy A54 • Total: $0.00');
+  });
+
+  it('toggles any stored theme other than dark to dark', () => {
+    expect([nextTheme('dark'), nextTheme('light'), nextTheme('sepia')]).toEqual(['light', 'dark', 'dark']);
+  });
+});

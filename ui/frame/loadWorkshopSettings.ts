@@ -1,0 +1,60 @@
+// The root's load step: seed the database, read the settings row, repair it from the settings
+// mirror, and decide whether the interface starts behind the lock screen.
+import { offlineDb } from '../store/db';
+import { DEFAULT_WORKSHOP_SETTINGS, SETTINGS_ROW_ID, defaultSettingsRow } from '../store/defaults';
+import { isPlaceholderPin } from '../store/placeholderPins';
+import { seedLocalDatabase } from '../store/seed';
+import { MIRROR_KEYS, readLocal } from '../store/settingsMirror';
+import type { WorkshopSettings } from '../store/types';
+
+export const MSG_LOAD_FAILED = 'Error de lectura en la base de datos local.';
+
+export interface LoadedSettings {
+  settings: WorkshopSettings;
+  startLocked: boolean;
+}
+
+/** Locked at start when setup is complete and the lock is on or any technician PIN exists. */
+export function startsLocked(row: WorkshopSettings): boolean {
+  if (row.is_initial_setup_completed !== true) return false;
+  return row.pin_lock_enabled === true || (row.technicians?.length ?? 0) > 0 || !!row.tech_pin;
+}
+
+export async function loadWorkshopSettings(): Promise<LoadedSettings> {
+  // The database remembers a failed opening; open it again explicitly so a retry really retries.
+  if (!offlineDb.isOpen()) await offlineDb.open();
+  await seedLocalDatabase();
+  const stored = await offlineDb.settings.get(SETTINGS_ROW_ID);
+
+  const setupDone = readLocal(MIRROR_KEYS.setupCompleted) === 'true' || stored?.is_initial_setup_completed === true;
+  const mirroredName = readLocal(MIRROR_KEYS.workshopName) || stored?.name || '';
+  const mirroredPin = readLocal(MIRROR_KEYS.adminPin) || stored?.admin_pin || '';
+
+  let row: WorkshopSettings;
+  if (stored) {
+    row = stored;
+    if (setupDone && stored.is_initial_setup_completed !== true) {
+      row = { ...stored, is_initial_setup_completed: true };
+      if (mirroredPin && (!row.admin_pin || isPlaceholderPin(row.admin_pin))) row.admin_pin = mirroredPin;
+      if (mirroredName && (!row.name || row.name === DEFAULT_WORKSHOP_SETTINGS.name)) row.name = mirroredName;
+      await offlineDb.settings.put(row);
+    }
+  } else {
+    row = {
+      ...defaultSettingsRow(),
+      id: SETTINGS_ROW_ID,
+      name: mirroredName || DEFAULT_WORKSHOP_SETTINGS.name,
+      admin_pin: mirroredPin || DEFAULT_WORKSHOP_SETTINGS.admin_pin,
+      is_initial_setup_completed: setupDone,
+      pin_lock_enabled: setupDone ? true : DEFAULT_WORKSHOP_SETTINGS.pin_lock_enabled,
+    };
+    await offlineDb.settings.put(row);
+  }
+  return { settings: row, startLocked: startsLocked(row) };
+}
+
+/** The message the error screen shows for a failed load step. */
+export function loadErrorMessage(error: unknown): string {
+  const message = error instanceof Error ? error.message : typeof error === 'string' ? error : '';
+  return message || MSG_LOAD_FAILED;
+}

@@ -1,0 +1,11 @@
+import type { UserRole, WorkshopSettings } from '../../store/types';
+import { NotAvailablePanel } from './NotAvailable';
+
+export interface CounterSalesProps {
+  settings: WorkshopSettings;
+  userRole: UserRole;
+}
+
+export function CounterSales(_props: CounterSalesProps) {
+  return <NotAvailablePanel title="Punto de Venta / Caja" />;
+}

@@ -1,0 +1,28 @@
+// Stand-ins for screens and dialogs that are not part of this build yet.
+import { Clock } from 'lucide-react';
+
+export const NOT_AVAILABLE_TEXT = 'Esta sección estará disponible próximamente.';
+
+export function NotAvailablePanel({ title }: { title: string }) {
+  return (
+    <section data-testid="not-available-panel" className="rounded-2xl border border-slate-700/60 bg-graphite-900 p-10 text-center text-slate-200">
+      <Clock className="mx-auto mb-3 h-8 w-8 text-slate-500" aria-hidden="true" />
+      <h2 className="text-lg font-semibold">{title}</h2>
+      <p className="mt-2 text-sm text-slate-400">{NOT_AVAILABLE_TEXT}</p>
+    </section>
+  );
+}
+
+export function NotAvailableDialog({ title, onClose }: { title: string; onClose: () => void }) {
+  return (
+    <div role="dialog" aria-modal="true" aria-label={title} className="fixed inset-0 z-50 flex items-center justify-center bg-black/70 p-4 backdrop-blur-sm">
+      <div className="w-full max-w-md rounded-2xl border border-slate-700 bg-graphite-900 p-6 text-center text-slate-100 shadow-2xl">
+        <h2 className="text-lg font-semibold">{title}</h2>
+        <p className="mt-2 text-sm text-slate-400">{NOT_AVAILABLE_TEXT}</p>
+        <button type="button" onClick={onClose} className="mt-5 rounded-lg bg-slate-700 px-4 py-2 text-sm font-medium hover:bg-slate-600">
+          Cerrar
+        </button>
+      </div>
+    </div>
+  );
+}

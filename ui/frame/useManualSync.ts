@@ -1,0 +1,36 @@
+// The root's sync status (kept, not shown) and the hidden manual exchange with its toast.
+import { useEffect, useState } from 'react';
+import { syncManager } from '../store/sync';
+import type { SyncStatus } from '../store/types';
+
+export type SyncToastKind = 'info' | 'success' | 'warning';
+
+export interface SyncToast {
+  message: string;
+  kind: SyncToastKind;
+}
+
+const TOAST_VISIBLE_MS = 4000;
+export const MSG_SYNC_STARTED = 'Sincronizando con el servidor central...';
+export const MSG_SYNC_DONE = '¡Sincronización completada con éxito!';
+export const MSG_SYNC_WAITING = 'Esperando servidor / Modo sin internet. Datos resguardados localmente.';
+
+export function useSyncStatus(): SyncStatus {
+  const [status, setStatus] = useState<SyncStatus>({ isOnline: true, isSyncing: false, pendingCount: 0, lastSyncTime: null });
+  useEffect(() => syncManager.subscribe(setStatus), []);
+  return status;
+}
+
+export function useManualSync(): { toast: SyncToast | null; runManualSync: () => Promise<void> } {
+  const [toast, setToast] = useState<SyncToast | null>(null);
+
+  const runManualSync = async () => {
+    setToast({ message: MSG_SYNC_STARTED, kind: 'info' });
+    const result = await syncManager.triggerSync();
+    setToast(result.success
+      ? { message: MSG_SYNC_DONE, kind: 'success' }
+      : { message: result.message || MSG_SYNC_WAITING, kind: 'warning' });
+    setTimeout(() => setToast(null), TOAST_VISIBLE_MS);
+  };
+  return { toast, runManualSync };
+}
