@@ -1,0 +1,161 @@
+// The real host under Xvfb with a private cupsd: a device received at the counter, its ticket
+// preview's silent print lands at the printer's socket as the framed service receipt, byte for byte.
+//
+// Runs itself again under its own private cupsd (tests/printing/with_cupsd.mjs, default queue "escpos").
+import { spawnSync } from 'node:child_process';
+import { readFileSync, readdirSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { check, equal, runTests, startHost } from './lib/hostHarness.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const repo = resolve(here, '../..');
+
+if (!process.env.QV_INTAKE_PRINT_INNER) {
+  const run = spawnSync(process.execPath, [join(repo, 'tests/printing/with_cupsd.mjs'), '--default', 'escpos', '--',
+    process.execPath, '--experimental-websocket', fileURLToPath(import.meta.url)],
+  { stdio: 'inherit', cwd: repo, env: { ...process.env, QV_INTAKE_PRINT_INNER: '1' } });
+  process.exit(run.status ?? 1);
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/** Starts the host, runs the body, always stops it; the web engine's helpers may still be writing
+ * their cache for a moment after the host ends, so removing the temporary home is retried. */
+async function withHost(body) {
+  const host = await startHost({});
+  try {
+    return await body(host);
+  } finally {
+    for (let attempt = 1; ; attempt++) {
+      try {
+        await host.stop();
+        break;
+      } catch (error) {
+        if (attempt === 5) { console.warn(`temporary folders left behind: ${error.message}`); break; }
+        await sleep(500);
+      }
+    }
+  }
+}
+
+/** Page-side helpers, evaluated once per page load. */
+const PAGE_HELPERS = `(window.qvTest = {
+  db(run) {
+    return new Promise((resolve, reject) => {
+      const open = indexedDB.open('QuintavelloroDB');
+      open.onerror = () => reject(String(open.error));
+      open.onsuccess = () => { const db = open.result; run(db).then((v) => { db.close(); resolve(v); }, (e) => { db.close(); reject(String(e)); }); };
+    });
+  },
+  request(r) { return new Promise((resolve, reject) => { r.onsuccess = () => resolve(r.result); r.onerror = () => reject(r.error); }); },
+  button(text) { return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text); },
+  type(el, value) {
+    const proto = el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
+    Object.getOwnPropertyDescriptor(proto, 'value').set.call(el, value);
+    el.dispatchEvent(new Event('input', { bubbles: true }));
+  },
+}, true)`;
+
+async function until(host, expression, what, timeoutMs = 20000) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    if (await host.evaluate(expression).catch(() => false)) return;
+    await sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+async function buildExpectedText(order, customer, settings) {
+  const { createServer } = await import('vite');
+  const server = await createServer({ configFile: false, root: repo, logLevel: 'error', appType: 'custom', server: { middlewareMode: true, hmr: false, watch: null } });
+  try {
+    const { buildServiceReceipt } = await server.ssrLoadModule('/ui/printing/serviceReceipt.ts');
+    return buildServiceReceipt(order, customer, settings, settings.ticket_width || '80mm');
+  } finally {
+    await server.close();
+  }
+}
+
+/** Opens the interface as administrator (setup done, lock off) with these settings changes. */
+async function openAsAdministrator(host, settingsChanges) {
+  await host.waitForPage();
+  await host.evaluate(PAGE_HELPERS);
+  await until(host, `qvTest.db(async (db) => (await qvTest.request(db.transaction('settings').objectStore('settings').count())) === 1)`, 'the settings row');
+  await host.evaluate(`qvTest.db(async (db) => {
+    const store = db.transaction('settings', 'readwrite').objectStore('settings');
+    const row = await qvTest.request(store.get('workshop_default'));
+    await qvTest.request(store.put({ ...row, is_initial_setup_completed: true, pin_lock_enabled: false, technicians: [], tech_pin: '',
+      ...${JSON.stringify(settingsChanges)} }));
+  }).then(() => { localStorage.setItem('quintavelloro_initial_setup_completed', 'true'); setTimeout(() => location.reload(), 50); return true; })`);
+  await sleep(500);
+  await host.waitForPage();
+  await host.evaluate(PAGE_HELPERS);
+  await until(host, `!!qvTest.button('Recibir Equipo')`, 'the header');
+}
+
+/** Receives a device typed as free text, accepts the print prompt and clicks the silent print. */
+async function receiveAndPrintSilently(host, fault) {
+  await host.evaluate(`qvTest.button('Recibir Equipo').click(), true`);
+  await until(host, `!!document.querySelector('[data-testid=device-search-input]')`, 'the intake form');
+  await host.evaluate(`(() => {
+    qvTest.type(document.querySelector('[data-testid=device-search-input]'), 'Samsung Galaxy A54 azul');
+    qvTest.button('Registrar como texto libre: “Samsung Galaxy A54 azul”Modelo Nuevo')?.click();
+    qvTest.type(document.querySelector('textarea[required]'), ${JSON.stringify(fault)});
+    return true;
+  })()`);
+  await sleep(100);
+  await host.evaluate(`qvTest.button('Registrar e Ingresar Orden').click(), true`);
+  await until(host, `!!document.querySelector('[data-testid=print-prompt-confirm-btn]')`, 'the print prompt');
+  await host.evaluate(`document.querySelector('[data-testid=print-prompt-confirm-btn]').click(), true`);
+  await until(host, `!!document.querySelector('[data-testid=silent-print-btn]')`, 'the ticket preview');
+  check(await host.evaluate(`document.body.textContent.includes('Windows Nativo')`), 'the preview shows the host badge');
+  await host.evaluate(`document.querySelector('[data-testid=silent-print-btn]').click(), true`);
+  await until(host, `!!document.querySelector('[data-testid=ticket-message]')`, 'the print message', 30000);
+  return host.evaluate(`document.querySelector('[data-testid=ticket-message]').textContent`);
+}
+
+const receivedJobs = () => readdirSync(process.env.QV_RECEIVED_DIR).filter((f) => f.endsWith('.bin')).sort();
+
+await runTests({
+  'silent print from the ticket preview reaches the printer framed and unchanged': () => withHost(async (host) => {
+    await openAsAdministrator(host, { name: 'Taller Ñandú', thermal_printer_name: '' });
+    const fault = 'Pantalla rota — no enciende';
+    const message = await receiveAndPrintSilently(host, fault);
+    check(message.includes('¡Ticket impreso silenciosamente en impresora predeterminada!'), `success message, got: ${message}`);
+
+    const stored = await host.evaluate(`qvTest.db(async (db) => {
+      const tx = db.transaction(['work_orders', 'customers', 'settings']);
+      const orders = await qvTest.request(tx.objectStore('work_orders').getAll());
+      const order = orders.find((o) => o.reported_issue === ${JSON.stringify(fault)});
+      const customer = (await qvTest.request(tx.objectStore('customers').get(order.customer_id))) ?? null;
+      const settings = await qvTest.request(tx.objectStore('settings').get('workshop_default'));
+      return { order, customer, settings };
+    })`);
+    equal([stored.order.brand, stored.order.model], ['Samsung', 'Galaxy A54 azul'], 'the free-text device');
+
+    const deadline = Date.now() + 15000;
+    while (Date.now() < deadline && receivedJobs().length === 0) await sleep(100);
+    const jobs = receivedJobs();
+    equal(jobs.length, 1, 'one job at the printer');
+    const bytes = readFileSync(join(process.env.QV_RECEIVED_DIR, jobs[0]));
+
+    const text = await buildExpectedText(stored.order, stored.customer, stored.settings);
+    check(text.includes('TALLER ÑANDÚ') && text.includes('—'), 'the receipt carries non-ASCII text');
+    const expected = Buffer.concat([
+      Buffer.from([0x1b, 0x40]), Buffer.from(text, 'utf8'), Buffer.from([0x0a, 0x0a, 0x0a, 0x0a]), Buffer.from([0x1d, 0x56, 0x41, 0x03]),
+    ]);
+    check(bytes.equals(expected), `the printer received other bytes (${bytes.length} vs ${expected.length} expected)`);
+  }),
+
+  'a print to a missing printer shows the host error and keeps the preview open': () => withHost(async (host) => {
+    const before = receivedJobs().length;
+    await openAsAdministrator(host, { thermal_printer_name: 'Impresora Inexistente' });
+    const message = await receiveAndPrintSilently(host, 'No carga');
+    check(message.trim() !== '' && !message.includes('¡Ticket impreso'), `an error message, got: ${message}`);
+    console.log(`  error shown: ${message}`);
+    await sleep(1600);
+    check(await host.evaluate(`!!document.querySelector('[data-testid=thermal-receipt]')`), 'the preview stays open');
+    equal(receivedJobs().length, before, 'no job reached the printer');
+  }),
+});

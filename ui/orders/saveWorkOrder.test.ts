@@ -1,0 +1,91 @@
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { offlineDb } from '../store/db';
+import { SAMPLE_WORK_ORDER } from '../store/defaults';
+import type { WorkOrder } from '../store/types';
+import { BlankFaultError, saveWorkOrder } from './saveWorkOrder';
+import { initialDraft, type WorkOrderDraft } from './workOrderDraft';
+
+const draftWith = (changes: Partial<WorkOrderDraft>, stored?: WorkOrder): WorkOrderDraft => ({ ...initialDraft(stored), ...changes });
+
+beforeEach(async () => {
+  // No local service in unit tests: every exchange the save starts fails at once.
+  vi.stubGlobal('fetch', vi.fn(async () => { throw new Error('sin servicio'); }));
+  await Promise.all(offlineDb.tables.map((table) => table.clear()));
+});
+
+describe('saving an intake', () => {
+  it('stores customer, order and advance, and queues customer then order', async () => {
+    await offlineDb.work_orders.put({ ...SAMPLE_WORK_ORDER });
+    const draft = draftWith({
+      newCustomerMode: true, newCustomerName: '  Ana Ruiz ', newCustomerPhone: ' ', newCustomerDocument: ' V-1 ',
+      deviceSearch: 'Apple iPhone 15 Pro', brand: 'Apple', model: 'iPhone 15 Pro', exact_model: 'A3102',
+      reported_issue: 'No carga', labor_price: 10, parts_total: 0, discount: 25, advance_payment: 5, security_type: 'PIN', security_code: '1234',
+      security_pattern: [1, 5, 9],
+    });
+    const order = await saveWorkOrder(draft);
+
+    const year = new Date().getFullYear();
+    expect(order.order_number).toBe(`OT-${year}-0002`);
+    expect(order).toMatchObject({ status: 'RECEIVED', total_price: 0, remaining_balance: 0, warranty_days: 30, color: 'Negro',
+      internal_notes: '', assigned_technician: 'Técnico Master', used_parts: [], security_code: '1234', security_pattern: [1, 5, 9], synced: false });
+    expect(order.created_at).toBe(order.updated_at);
+
+    const [customer] = await offlineDb.customers.toArray();
+    expect(customer).toEqual({ id: customer.id, name: 'Ana Ruiz', phone: 'Sin teléfono', document_id: 'V-1', created_at: order.created_at });
+    expect(order.customer_id).toBe(customer.id);
+
+    const queue = await offlineDb.sync_queue.toArray();
+    expect(queue.map((e) => [e.entity, e.action, e.record_id])).toEqual([['customers', 'CREATE', customer.id], ['work_orders', 'CREATE', order.id]]);
+    expect(queue[1].data).toEqual(order);
+
+    const movements = await offlineDb.cash_movements.toArray();
+    expect(movements).toEqual([{
+      id: movements[0].id, type: 'REPAIR_ADVANCE', amount: 5, payment_method: 'CASH', description: `Abono inicial orden OT-${year}-0002`,
+      reference_order_id: order.id, created_at: order.created_at, synced: false,
+    }]);
+    expect(movements[0].id).toMatch(/^mov_\d+$/);
+  });
+
+  it('takes the selected customer when the new name is blank, and writes nothing for a blank fault', async () => {
+    await expect(saveWorkOrder(draftWith({ reported_issue: '   ' }))).rejects.toBeInstanceOf(BlankFaultError);
+    expect(await offlineDb.work_orders.count()).toBe(0);
+
+    const order = await saveWorkOrder(draftWith({ newCustomerMode: true, newCustomerName: ' ', customerId: 'cust_9', reported_issue: 'x' }));
+    expect(order.customer_id).toBe('cust_9');
+    expect(order).toMatchObject({ brand: 'Genérico', model: 'Dispositivo' });
+    expect(await offlineDb.customers.count()).toBe(0);
+    expect(await offlineDb.cash_movements.count()).toBe(0);
+  });
+
+  it('edits keep number, status, history fields and write no movement', async () => {
+    const stored: WorkOrder = {
+      ...SAMPLE_WORK_ORDER, id: 'wo_1', order_number: 'OT-2025-0042', status: 'DELIVERED', delivered_at: '2025-02-01T00:00:00.000Z',
+      ready_at: '2025-01-30T00:00:00.000Z', warranty_days: 0, color: '', internal_notes: 'nota',
+      used_parts: [{ part_id: 'p', name: 'Pantalla', quantity: 1, cost_price: 10, unit_price: 20 }],
+      customer: { name: 'Remoto' },
+    };
+    await offlineDb.work_orders.put(stored);
+    const draft = initialDraft(stored);
+    expect(draft.warranty_days).toBe(30);
+    expect(draft.color).toBe('Negro');
+
+    const saved = await saveWorkOrder({ ...draft, advance_payment: 99, labor_price: 100, parts_total: 0, discount: 0 }, stored);
+    expect(saved).toMatchObject({
+      id: 'wo_1', order_number: 'OT-2025-0042', status: 'DELIVERED', delivered_at: stored.delivered_at, ready_at: stored.ready_at,
+      used_parts: stored.used_parts, internal_notes: 'nota', customer: { name: 'Remoto' }, warranty_days: 30, color: 'Negro',
+      advance_payment: 99, remaining_balance: 1, created_at: stored.created_at,
+    });
+    expect((await offlineDb.sync_queue.toArray()).map((e) => e.action)).toEqual(['UPDATE']);
+    expect(await offlineDb.cash_movements.count()).toBe(0);
+  });
+
+  it('keeps the earlier writes intact when the save fails', async () => {
+    const spy = vi.spyOn(offlineDb.sync_queue, 'add').mockRejectedValueOnce(new Error('disco lleno'));
+    await expect(saveWorkOrder(draftWith({ reported_issue: 'x', advance_payment: 5, newCustomerMode: true, newCustomerName: 'B', newCustomerPhone: '1' })))
+      .rejects.toThrow();
+    spy.mockRestore();
+    expect(await offlineDb.work_orders.count()).toBe(0);
+    expect(await offlineDb.customers.count()).toBe(0);
+    expect(await offlineDb.cash_movements.count()).toBe(0);
+  });
+});

@@ -1,0 +1,62 @@
+// One save of the intake form: a new customer and the order (both queued) and, for a new order
+// with an advance, the advance as a cash movement (not queued), all in one transaction.
+import { newId, nowIso } from '../store/ids';
+import { saveSynced, type SyncedChange } from '../store/saveSynced';
+import type { CashMovement, Customer, WorkOrder } from '../store/types';
+import { nextOrderNumber } from './orderNumber';
+import { buildOrderRecord, type WorkOrderDraft } from './workOrderDraft';
+
+export const BLANK_FAULT_MESSAGE = 'Por favor describe la falla o motivo de ingreso del equipo';
+
+export class BlankFaultError extends Error {
+  constructor() {
+    super(BLANK_FAULT_MESSAGE);
+  }
+}
+
+/** The customer a save registers: only in new-customer mode with a non-blank name. */
+export function newCustomerFrom(draft: WorkOrderDraft, timestamp: string): Customer | null {
+  const name = draft.newCustomerName.trim();
+  if (!draft.newCustomerMode || name === '') return null;
+  return {
+    id: newId('cust_'),
+    name,
+    phone: draft.newCustomerPhone.trim() || 'Sin teléfono',
+    document_id: draft.newCustomerDocument.trim(),
+    created_at: timestamp,
+  };
+}
+
+/** Stores the order and returns it as stored. Rejects, having written nothing, when a write fails. */
+export async function saveWorkOrder(draft: WorkOrderDraft, stored?: WorkOrder | null): Promise<WorkOrder> {
+  if (draft.reported_issue.trim() === '') throw new BlankFaultError();
+  const timestamp = nowIso();
+  const customer = newCustomerFrom(draft, timestamp);
+  const orderNumber = stored?.order_number || await nextOrderNumber();
+  const order = buildOrderRecord(draft, {
+    id: newId('wo_'),
+    order_number: orderNumber,
+    customer_id: customer ? customer.id : draft.customerId,
+    timestamp,
+  }, stored);
+
+  const changes: SyncedChange[] = [];
+  if (customer) changes.push({ entity: 'customers', action: 'CREATE', record: customer });
+  changes.push({ entity: 'work_orders', action: stored ? 'UPDATE' : 'CREATE', record: order });
+  if (!stored && order.advance_payment > 0) {
+    const advance: CashMovement = {
+      id: newId('mov_'),
+      type: 'REPAIR_ADVANCE',
+      amount: order.advance_payment,
+      payment_method: 'CASH',
+      description: `Abono inicial orden ${order.order_number}`,
+      reference_order_id: order.id,
+      created_at: timestamp,
+      synced: false,
+    };
+    // The advance is recorded locally only; the local service does not receive it.
+    changes.push({ entity: 'cash_movements', action: 'CREATE', record: advance, queued: false });
+  }
+  await saveSynced(changes);
+  return order;
+}

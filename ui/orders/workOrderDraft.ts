@@ -1,0 +1,134 @@
+// The intake form's working values: where they start, and the order record a save builds from them.
+import { DEFAULT_ACCESSORIES, DEFAULT_CHECKLIST } from '../store/defaults';
+import type { Device, DeviceChecklist, ReceivedAccessories, SecurityType, WorkOrder } from '../store/types';
+import { computeTotals } from './amounts';
+
+export const DEFAULT_COLOR = 'Negro';
+export const DEFAULT_TECHNICIAN = 'Técnico Master';
+export const DEFAULT_WARRANTY_DAYS = 30;
+
+export interface WorkOrderDraft {
+  customerId: string;
+  newCustomerMode: boolean;
+  newCustomerName: string;
+  newCustomerPhone: string;
+  newCustomerDocument: string;
+  deviceSearch: string;
+  brand: string;
+  model: string;
+  exact_model: string;
+  color: string;
+  imei_or_serial: string;
+  security_type: SecurityType;
+  security_code: string;
+  security_pattern: number[];
+  reported_issue: string;
+  technical_diagnosis: string;
+  internal_notes: string;
+  assigned_technician: string;
+  checklist: DeviceChecklist;
+  accessories: ReceivedAccessories;
+  labor_price: number;
+  parts_total: number;
+  discount: number;
+  advance_payment: number;
+  warranty_days: number;
+  customer_signature: string;
+}
+
+/** Where every field starts: a stored order's values (defaults for empty ones), a preselected model, or blank. */
+export function initialDraft(initialOrder?: WorkOrder | null, preselectedDevice?: Device | null): WorkOrderDraft {
+  const o = initialOrder ?? undefined;
+  const device = o ? undefined : preselectedDevice ?? undefined;
+  const brand = o?.brand ?? device?.brand ?? '';
+  const model = o?.model ?? device?.commercial_name ?? '';
+  return {
+    customerId: o?.customer_id ?? '',
+    newCustomerMode: false,
+    newCustomerName: '',
+    newCustomerPhone: '',
+    newCustomerDocument: '',
+    deviceSearch: o || device ? `${brand} ${model}` : '',
+    brand,
+    model,
+    exact_model: o?.exact_model ?? device?.exact_model ?? '',
+    color: o?.color || DEFAULT_COLOR,
+    imei_or_serial: o?.imei_or_serial ?? '',
+    security_type: o?.security_type || 'NONE',
+    security_code: o?.security_code ?? '',
+    security_pattern: [...(o?.security_pattern ?? [])],
+    reported_issue: o?.reported_issue ?? '',
+    technical_diagnosis: o?.technical_diagnosis ?? '',
+    internal_notes: o?.internal_notes ?? '',
+    assigned_technician: o?.assigned_technician || DEFAULT_TECHNICIAN,
+    checklist: { ...(o?.checklist ?? DEFAULT_CHECKLIST) },
+    accessories: { ...(o?.accessories ?? DEFAULT_ACCESSORIES) },
+    labor_price: o?.labor_price || 0,
+    parts_total: o?.parts_total || 0,
+    discount: o?.discount || 0,
+    advance_payment: o?.advance_payment || 0,
+    warranty_days: o?.warranty_days || DEFAULT_WARRANTY_DAYS,
+    customer_signature: o?.customer_signature ?? '',
+  };
+}
+
+export interface OrderIdentity {
+  id: string;
+  order_number: string;
+  customer_id: string;
+  timestamp: string;
+}
+
+/**
+ * The record one save stores: a new order whole, or the edited order with the form's fields laid
+ * over it (its id, number, status, used parts, creation time and unshown fields stay).
+ */
+export function buildOrderRecord(draft: WorkOrderDraft, identity: OrderIdentity, stored?: WorkOrder | null): WorkOrder {
+  const amounts = {
+    labor_price: draft.labor_price,
+    parts_total: draft.parts_total,
+    discount: draft.discount,
+    advance_payment: draft.advance_payment,
+  };
+  const formFields = {
+    customer_id: identity.customer_id,
+    brand: draft.brand || 'Genérico',
+    model: draft.model || draft.deviceSearch || 'Dispositivo',
+    exact_model: draft.exact_model,
+    color: draft.color,
+    imei_or_serial: draft.imei_or_serial,
+    security_type: draft.security_type,
+    security_code: draft.security_code,
+    security_pattern: [...draft.security_pattern],
+    reported_issue: draft.reported_issue,
+    technical_diagnosis: draft.technical_diagnosis,
+    checklist: { ...draft.checklist },
+    accessories: { ...draft.accessories },
+    ...amounts,
+    ...computeTotals(amounts),
+    warranty_days: draft.warranty_days,
+    customer_signature: draft.customer_signature,
+    updated_at: identity.timestamp,
+    synced: false,
+  };
+  if (stored) {
+    return {
+      ...stored,
+      ...formFields,
+      order_number: stored.order_number || identity.order_number,
+      assigned_technician: stored.assigned_technician || DEFAULT_TECHNICIAN,
+      used_parts: stored.used_parts ?? [],
+      created_at: stored.created_at || identity.timestamp,
+    };
+  }
+  return {
+    id: identity.id,
+    order_number: identity.order_number,
+    ...formFields,
+    internal_notes: '',
+    assigned_technician: DEFAULT_TECHNICIAN,
+    status: 'RECEIVED',
+    used_parts: [],
+    created_at: identity.timestamp,
+  };
+}
