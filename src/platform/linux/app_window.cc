@@ -1,0 +1,108 @@
+#include "app_window.h"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "asset_scheme.h"
+#include "command_bridge.h"
+#include "config.h"
+#include "gobject_ptr.h"
+#include "host_commands.h"
+#include "launcher.h"
+#include "launcher_system_linux.h"
+#include "profile_dir.h"
+#include "window_icon.h"
+
+namespace qv::platform {
+namespace {
+
+// Lives as long as the process: launcher threads may still use it after the window closed.
+LinuxLauncherSystem& launcher_system() {
+  static LinuxLauncherSystem* system = new LinuxLauncherSystem();
+  return *system;
+}
+
+// The start-up hook: runs once the window exists.
+void setup_hook() { launcher::spawn_backend_thread(launcher_system(), launcher::development_service_dir()); }
+
+gboolean quit_on_signal(gpointer) {
+  gtk_main_quit();
+  return G_SOURCE_REMOVE;
+}
+
+GtkWidget* create_window() {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  const std::string title(config::kWindowTitle);
+  gtk_window_set_title(GTK_WINDOW(window), title.c_str());
+  gtk_widget_set_name(window, std::string(config::kWindowLabel).c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window), config::kWindowWidth, config::kWindowHeight);
+  gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+  gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
+  GdkGeometry hints{};
+  hints.min_width = config::kWindowMinWidth;
+  hints.min_height = config::kWindowMinHeight;
+  gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
+
+  GObjectPtr<GdkPixbuf> icon(gdk_pixbuf_new_from_data(config::kWindowIconRgba, GDK_COLORSPACE_RGB, TRUE, 8,
+                                                      config::kWindowIconSize, config::kWindowIconSize,
+                                                      config::kWindowIconSize * 4, nullptr, nullptr));
+  gtk_window_set_icon(GTK_WINDOW(window), icon.get());
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  return window;
+}
+
+}  // namespace
+
+std::expected<void, std::string> run_application() {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    return std::unexpected("no se pudo abrir la pantalla (¿DISPLAY o WAYLAND_DISPLAY sin definir?)");
+  }
+
+  // One fixed profile folder per user: the page's records live there.
+  const std::filesystem::path profile = webview_profile_dir();
+  std::error_code error;
+  std::filesystem::create_directories(profile, error);
+  if (error) return std::unexpected("no se pudo crear la carpeta de datos " + profile.string() + ": " + error.message());
+  const std::string data_dir = profile.string();
+  const std::string cache_dir = (profile / "cache").string();
+  GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
+      "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr));
+  GObjectPtr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(data_manager.get()));
+  register_asset_scheme(context.get());  // before any web view exists
+
+  GObjectPtr<WebKitUserContentManager> content_manager(webkit_user_content_manager_new());
+  host::HostCommands commands(launcher_system());
+  CommandBridge bridge(content_manager.get(), commands);
+
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(),
+                                            "user-content-manager", content_manager.get(), nullptr));
+  if (view == nullptr) return std::unexpected("no se pudo crear la vista web");
+  WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
+#ifdef NDEBUG
+  webkit_settings_set_enable_developer_extras(settings, FALSE);  // no inspector in the context menu
+#else
+  webkit_settings_set_enable_developer_extras(settings, TRUE);
+#endif
+  webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
+  bridge.attach(WEBKIT_WEB_VIEW(view));
+
+  GtkWidget* window = create_window();
+  gtk_container_add(GTK_CONTAINER(window), view);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), std::string(config::kStartUrl).c_str());
+  gtk_widget_show_all(window);
+  gtk_widget_grab_focus(view);
+
+  setup_hook();
+
+  g_unix_signal_add(SIGTERM, quit_on_signal, nullptr);
+  g_unix_signal_add(SIGINT, quit_on_signal, nullptr);
+  gtk_main();
+  return {};
+}
+
+}  // namespace qv::platform

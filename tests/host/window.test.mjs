@@ -1,0 +1,54 @@
+// The real host's window: title, size, centred position, minimum size, clean stop.
+import { execFileSync } from 'node:child_process';
+import { check, equal, runTests, withHost } from './lib/hostHarness.mjs';
+
+const TITLE = 'QUINTAVELLORO — Software Profesional para Técnicos de Celulares';
+
+function geometry(id) {
+  const info = execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' });
+  const read = (label) => Number(info.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
+  return { x: read('Absolute upper-left X'), y: read('Absolute upper-left Y'), width: read('Width'), height: read('Height') };
+}
+
+function screenSize() {
+  const info = execFileSync('xwininfo', ['-root'], { encoding: 'utf8' });
+  return { width: Number(info.match(/Width:\s+(\d+)/)[1]), height: Number(info.match(/Height:\s+(\d+)/)[1]) };
+}
+
+await runTests({
+  'the window has the exact title, 1320x840 centred, and a 1000x650 minimum': () => withHost({ inspect: false }, async (host) => {
+    const id = await host.windowId();
+    equal(execFileSync('xdotool', ['getwindowname', id], { encoding: 'utf8' }).replace(/\n$/, ''), TITLE, 'title');
+    equal(Buffer.byteLength(TITLE), 66, 'title length in bytes');
+    const box = geometry(id);
+    equal([box.width, box.height], [1320, 840], 'size');
+    const screen = screenSize();
+    if (screen.width >= 1320 && screen.height >= 840) {
+      equal([box.x, box.y], [Math.floor((screen.width - 1320) / 2), Math.floor((screen.height - 840) / 2)], 'centred');
+    }
+    const hints = execFileSync('xprop', ['-id', id, 'WM_NORMAL_HINTS'], { encoding: 'utf8' });
+    check(/program specified minimum size: 1000 by 650/.test(hints), `minimum size hint missing:\n${hints}`);
+    check(!/maximum size/.test(hints), `unexpected maximum size:\n${hints}`);
+    const icon = execFileSync('xprop', ['-id', id, '_NET_WM_ICON'], { encoding: 'utf8' });
+    check(/Icon \(32 x 32\)/.test(icon), `window icon missing:\n${icon.slice(0, 200)}`);
+  }),
+
+  'SIGTERM ends the host cleanly': async () => {
+    let code;
+    await withHost({ inspect: false }, async (host) => {
+      await host.windowId();
+      code = await host.stop();
+    });
+    equal(code, 0, 'exit status');
+  },
+
+  'without a display the host fails with status 101 and the fixed message': async () => {
+    const { spawnSync } = await import('node:child_process');
+    const env = { ...process.env, DISPLAY: '', WAYLAND_DISPLAY: '' };
+    delete env.DISPLAY;
+    delete env.WAYLAND_DISPLAY;
+    const run = spawnSync(process.env.QV_HOST_EXE, [], { env, encoding: 'utf8', timeout: 20000 });
+    equal(run.status, 101, 'exit status');
+    check(run.stderr.startsWith('error while running QUINTAVELLORO application'), `stderr: ${run.stderr}`);
+  },
+});
