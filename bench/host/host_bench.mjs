@@ -1,0 +1,138 @@
+// Prints figures for the real host (no assertions): cold start to page loaded, memory of
+// the host and its web and network processes beside Chromium in app mode on the same
+// dist/, time to serve the main script, and the stripped executable's size.
+// Needs QV_HOST_EXE and DISPLAY (bench/host/run.sh sets both).
+import { execFileSync, spawn } from 'node:child_process';
+import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
+import { startHost } from '../../tests/host/lib/hostHarness.mjs';
+
+const RUNS = Number(process.env.QV_BENCH_RUNS ?? 5);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+function descendants(pid) {
+  const children = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(entry));
+    } catch { /* gone */ }
+  }
+  const all = [pid];
+  for (let i = 0; i < all.length; i++) all.push(...(children.get(all[i]) ?? []));
+  return all;
+}
+
+function memoryOf(pid) {
+  try {
+    const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+    const field = (name) => Number(rollup.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm'))?.[1] ?? 0);
+    const name = readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+    return { pid, name, rss: field('Rss'), pss: field('Pss') };
+  } catch {
+    return null;
+  }
+}
+
+function printMemory(label, pid) {
+  const rows = descendants(pid).map(memoryOf).filter(Boolean);
+  let rss = 0;
+  let pss = 0;
+  for (const row of rows) {
+    console.log(`  ${label} ${row.name.padEnd(18)} RSS ${(row.rss / 1024).toFixed(1)} MB  PSS ${(row.pss / 1024).toFixed(1)} MB`);
+    rss += row.rss;
+    pss += row.pss;
+  }
+  console.log(`  ${label} total              RSS ${(rss / 1024).toFixed(1)} MB  PSS ${(pss / 1024).toFixed(1)} MB`);
+}
+
+async function hostFigures() {
+  const starts = [];
+  for (let run = 0; run < RUNS; run++) {
+    const spawnedAt = Date.now();
+    const host = await startHost();
+    try {
+      await host.waitForPage();
+      const loadedAt = await host.evaluate(`new Promise((resolve) => {
+        const read = () => performance.timing.loadEventEnd ? resolve(performance.timing.loadEventEnd) : setTimeout(read, 20);
+        read();
+      })`);
+      starts.push(loadedAt - spawnedAt);
+      if (run === RUNS - 1) {
+        await sleep(2000);
+        console.log('Memory with the page loaded:');
+        printMemory('host', host.pid);
+        const serve = await host.evaluate(`(async () => {
+          const src = document.querySelector('script[type=module]').src;
+          const times = [];
+          let bytes = 0;
+          for (let i = 0; i < 30; i++) {
+            const t0 = performance.now();
+            bytes = (await (await fetch(src, { cache: 'no-store' })).arrayBuffer()).byteLength;
+            times.push(performance.now() - t0);
+          }
+          times.sort((a, b) => a - b);
+          return { src, bytes, median: times[15], min: times[0] };
+        })()`);
+        console.log(`Serving the main script ${serve.src.split('/').pop()} (${serve.bytes} bytes): median ${serve.median.toFixed(2)} ms, best ${serve.min.toFixed(2)} ms (30 fetches, decompressed each time)`);
+      }
+    } finally {
+      await host.stop();
+    }
+  }
+  console.log(`Cold start to page loaded: median ${median(starts)} ms over ${RUNS} runs (${starts.join(', ')} ms)`);
+}
+
+async function chromiumFigures() {
+  const chromium = ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find((path) => {
+    try { return statSync(path).isFile(); } catch { return false; }
+  });
+  if (!chromium) {
+    console.log('Chromium not installed: no comparison');
+    return;
+  }
+  const dist = join(process.cwd(), 'dist');
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.woff2': 'font/woff2', '.woff': 'font/woff' };
+  const server = createServer((req, res) => {
+    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+    let file = join(dist, path);
+    try { if (!statSync(file).isFile()) file = join(dist, 'index.html'); } catch { file = join(dist, 'index.html'); }
+    res.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' });
+    res.end(readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const profile = mkdtempSync(join(tmpdir(), 'qv-bench-chromium-'));
+  const child = spawn(chromium, [`--app=http://127.0.0.1:${server.address().port}/`, `--user-data-dir=${profile}`,
+    '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--disable-quic', '--window-size=1320,840'], { stdio: 'ignore' });
+  try {
+    await sleep(6000);
+    console.log('Chromium app mode on the same dist/:');
+    printMemory('chromium', child.pid);
+  } finally {
+    child.kill('SIGTERM');
+    await new Promise((resolve) => child.once('exit', resolve));
+    server.close();
+    await sleep(500);
+    rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  }
+}
+
+function sizeFigures() {
+  const exe = process.env.QV_HOST_EXE;
+  const copy = join(mkdtempSync(join(tmpdir(), 'qv-bench-strip-')), 'quintavelloro');
+  copyFileSync(exe, copy);
+  execFileSync('strip', [copy]);
+  console.log(`Executable: ${(statSync(exe).size / 1024).toFixed(0)} KiB, stripped ${(statSync(copy).size / 1024).toFixed(0)} KiB`);
+  rmSync(copy, { force: true });
+}
+
+sizeFigures();
+await hostFigures();
+await chromiumFigures();

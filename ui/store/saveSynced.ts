@@ -1,0 +1,78 @@
+/**
+ * saveSynced: THE way a screen saves records that the local service must hear about.
+ *
+ *   await saveSynced([
+ *     { entity: 'customers', action: 'CREATE', record: customer },
+ *     { entity: 'work_orders', action: 'CREATE', record: order },
+ *     { entity: 'cash_movements', action: 'CREATE', record: advance, queued: false },
+ *   ]);
+ *
+ * In ONE database transaction, for each change in order: the record is put into the table named
+ * by `entity` (for "DELETE", the record with that id is deleted instead), and a sync queue entry
+ * {entity, action, record_id, data, client_timestamp} is added, all entries stamped with the same
+ * time. So a record and its queue entry are stored together or not at all: on any failure the
+ * promise rejects and nothing of the call is written.
+ *
+ * After the commit it does what queueMutation does: recount the queue, notify the listeners and,
+ * when online, start an exchange without waiting for it.
+ *
+ * Per change, optional:
+ * - `payload`: the data to send when it differs from the stored record (the cash-movement
+ *   payloads); by default the record itself is sent.
+ * - `recordId`: the queue entry's record_id when it is not the record's id (a counter sale's id).
+ * - `queued: false`: write the record in the same transaction without a queue entry (a change
+ *   that is not synchronised, such as an advance payment or a stock decrement of a sale).
+ */
+import { syncManager, type SyncManager } from './sync';
+import { nowIso } from './ids';
+import type {
+  CashClosing,
+  CashMovement,
+  Customer,
+  InventoryItem,
+  SyncAction,
+  SyncEntity,
+  SyncQueueEntry,
+  WorkOrder,
+  WorkshopSettings,
+} from './types';
+
+/** A record of a synchronised table, or just {id} for a deletion. */
+export type SyncedRecord = WorkOrder | Customer | InventoryItem | CashMovement | CashClosing | WorkshopSettings | { id: string };
+
+export interface SyncedChange {
+  entity: SyncEntity;
+  action: SyncAction;
+  record: SyncedRecord;
+  payload?: object;
+  recordId?: string;
+  queued?: boolean;
+}
+
+export async function saveSynced(changes: SyncedChange[], manager: SyncManager = syncManager): Promise<void> {
+  if (changes.length === 0) return;
+  const db = manager.db;
+  const tables = [...new Set(changes.map((change) => change.entity))].map((entity) => db.table(entity));
+  const stamp = nowIso();
+  let queued = 0;
+
+  await db.transaction('rw', [...tables, db.sync_queue], async () => {
+    for (const change of changes) {
+      const table = db.table(change.entity);
+      if (change.action === 'DELETE') await table.delete(change.record.id);
+      else await table.put(change.record);
+      if (change.queued === false) continue;
+      const entry: SyncQueueEntry = {
+        entity: change.entity,
+        action: change.action,
+        record_id: change.recordId ?? change.record.id,
+        data: (change.payload ?? change.record) as Record<string, unknown>,
+        client_timestamp: stamp,
+      };
+      await db.sync_queue.add(entry);
+      queued += 1;
+    }
+  });
+
+  if (queued > 0) await manager.afterQueued();
+}

@@ -1,0 +1,271 @@
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { startSyncPeer, type SyncPeer } from '../../tools/sync-peer/server.mjs';
+import { OfflineDB } from './db';
+import { DEFAULT_WORKSHOP_SETTINGS, SAMPLE_WORK_ORDER } from './defaults';
+import { saveSynced } from './saveSynced';
+import { CLIENT_ID_KEY, LAST_SYNC_KEY, MSG_SYNC_OFFLINE, MSG_SYNC_RUNNING, SyncManager } from './sync';
+import type { SyncStatus, WorkOrder } from './types';
+
+let peer: SyncPeer;
+let db: OfflineDB;
+let manager: SyncManager;
+let events: EventTarget;
+let counter = 0;
+
+const order = (id: string, changes: Partial<WorkOrder> = {}): WorkOrder => ({ ...SAMPLE_WORK_ORDER, id, ...changes });
+
+function makeManager(options: { online?: boolean; apiBase?: string; intervalMs?: number | null } = {}) {
+  events = new EventTarget();
+  manager = new SyncManager({
+    db,
+    apiBase: options.apiBase ?? peer.apiBase,
+    connectivity: events,
+    intervalMs: options.intervalMs ?? null,
+    initialOnline: options.online ?? false,
+  });
+  return manager;
+}
+
+/** Queues three changes while offline, so nothing is sent yet. */
+async function queueThree() {
+  await manager.queueMutation('customers', 'CREATE', 'cust_1', { id: 'cust_1', name: 'Ana' });
+  await manager.queueMutation('work_orders', 'CREATE', 'wo_1', order('wo_1'));
+  await manager.queueMutation('inventory', 'DELETE', 'part_9', { id: 'part_9' });
+}
+
+beforeAll(async () => {
+  peer = await startSyncPeer({ port: 0 });
+});
+afterAll(() => peer.close());
+
+beforeEach(() => {
+  localStorage.clear();
+  peer.reset();
+  db = new OfflineDB(`sync-${++counter}`);
+  vi.spyOn(console, 'warn').mockImplementation(() => {});
+});
+afterEach(() => {
+  manager?.dispose();
+  db.close();
+  vi.restoreAllMocks();
+});
+
+describe('a successful exchange', () => {
+  it('posts the whole queue in order, deletes exactly the sent entries and applies the reply', async () => {
+    makeManager();
+    await queueThree();
+    expect(peer.received).toHaveLength(0);
+    peer.setReply(() => ({
+      server_updates: { work_orders: [order('wo_srv')], customers: [], inventory: [{ id: 'part_1', name: 'Pantalla' }] },
+      server_timestamp: 'T-1',
+    }));
+
+    expect(await manager.triggerSync()).toEqual({ success: true });
+
+    const [request] = peer.received;
+    expect(Object.keys(request)).toEqual(['client_id', 'mutations']);
+    expect(request.client_id).toMatch(/^client_\d{13}$/);
+    expect(localStorage.getItem(CLIENT_ID_KEY)).toBe(request.client_id);
+    expect(request.mutations.map((m: { entity: string; action: string }) => `${m.entity}:${m.action}`)).toEqual([
+      'customers:CREATE',
+      'work_orders:CREATE',
+      'inventory:DELETE',
+    ]);
+    expect(Object.keys(request.mutations[0])).toEqual(['entity', 'action', 'data', 'client_timestamp']);
+    expect(request.mutations[2].data).toEqual({ id: 'part_9' });
+    expect(await db.sync_queue.count()).toBe(0);
+    expect((await db.work_orders.get('wo_srv'))?.id).toBe('wo_srv');
+    expect(await db.inventory.get('part_1')).toEqual({ id: 'part_1', name: 'Pantalla' });
+    expect(manager.lastSyncTime).toBe('T-1');
+    expect(localStorage.getItem(LAST_SYNC_KEY)).toBe('T-1');
+    expect(manager.isOnline).toBe(true);
+
+    peer.setReply(() => ({}));
+    await manager.triggerSync();
+    expect(Object.keys(peer.received[1])).toEqual(['client_id', 'last_sync_timestamp', 'mutations']);
+    expect(peer.received[1]).toMatchObject({ client_id: request.client_id, last_sync_timestamp: 'T-1', mutations: [] });
+  });
+
+  it('replaces matching records whole, adds new ones, deletes none; empty lists change nothing', async () => {
+    await db.work_orders.bulkPut([order('wo_a', { color: 'Rojo', ready_at: 'x' }), order('wo_b')]);
+    await db.customers.put({ id: 'cust_1', name: 'Ana', phone: '1', document_id: '', created_at: 'c' });
+    makeManager();
+    peer.setReply(() => ({ server_updates: { work_orders: [order('wo_a', { color: 'Azul' }), order('wo_c')], customers: [] } }));
+    const before = Date.now();
+    expect(await manager.triggerSync()).toEqual({ success: true });
+    const a = await db.work_orders.get('wo_a');
+    expect(a?.color).toBe('Azul');
+    expect(a && 'ready_at' in a).toBe(false);
+    expect((await db.work_orders.toCollection().primaryKeys()).sort()).toEqual(['wo_a', 'wo_b', 'wo_c']);
+    expect(await db.customers.count()).toBe(1);
+    // No server_timestamp: the client's own time.
+    expect(Date.parse(manager.lastSyncTime!)).toBeGreaterThanOrEqual(before - 1);
+    expect(manager.lastSyncTime).toHaveLength(24);
+  });
+
+  it('merges workshop_settings into the row without a queue entry', async () => {
+    await db.settings.put({ ...DEFAULT_WORKSHOP_SETTINGS, technicians: [], is_initial_setup_completed: true, name: 'Mi Taller' });
+    makeManager();
+    peer.setReply(() => ({ server_updates: { workshop_settings: { name: 'Otro', slogan: 'Nuevo lema' } } }));
+    await manager.triggerSync();
+    expect(await db.settings.get('workshop_default')).toMatchObject({ name: 'Mi Taller', slogan: 'Nuevo lema' });
+    expect(await db.sync_queue.count()).toBe(0);
+  });
+
+  it('three changes queued offline go out in one request, in order, on the online event', async () => {
+    makeManager({ online: false });
+    await queueThree();
+    expect(peer.received).toHaveLength(0);
+    events.dispatchEvent(new Event('online'));
+    await vi.waitFor(async () => expect(await db.sync_queue.count()).toBe(0));
+    expect(peer.received).toHaveLength(1);
+    expect(peer.received[0].mutations.map((m: { data: { id: string } }) => m.data.id)).toEqual(['cust_1', 'wo_1', 'part_9']);
+    expect(manager.isOnline).toBe(true);
+  });
+
+  it('while online, a queued change starts an exchange by itself; the timer only fires when online and idle', async () => {
+    makeManager({ online: true, intervalMs: 40 });
+    await manager.queueMutation('customers', 'CREATE', 'cust_1', { id: 'cust_1' });
+    await vi.waitFor(async () => expect(await db.sync_queue.count()).toBe(0));
+    const sent = peer.received.length;
+    await vi.waitFor(() => expect(peer.received.length).toBeGreaterThan(sent));
+    events.dispatchEvent(new Event('offline'));
+    expect(manager.isOnline).toBe(false);
+    // Let an exchange already under way arrive, then expect silence.
+    await new Promise((resolve) => setTimeout(resolve, 250));
+    const afterOffline = peer.received.length;
+    await new Promise((resolve) => setTimeout(resolve, 150));
+    expect(peer.received.length).toBe(afterOffline);
+  });
+});
+
+describe('failures', () => {
+  type FailureCase = {
+    name: string;
+    arrange: () => void | Promise<void>;
+    warning?: string;
+    queueAfter: number;
+  };
+  const cases: FailureCase[] = [
+    { name: 'HTTP 500', arrange: () => peer.setMode('http500'), warning: 'HTTP error 500', queueAfter: 3 },
+    { name: 'a body that is not JSON', arrange: () => peer.setMode('not-json'), queueAfter: 3 },
+    { name: 'connection reset mid-reply', arrange: () => peer.setMode('reset'), queueAfter: 3 },
+    { name: 'service unreachable', arrange: () => makeManager({ apiBase: 'http://127.0.0.1:9/api' }), queueAfter: 3 },
+    {
+      name: 'the deletion of the sent entries fails',
+      arrange: () => void vi.spyOn(db.sync_queue, 'bulkDelete').mockRejectedValueOnce(new Error('fallo')),
+      queueAfter: 3,
+    },
+    { name: 'the JSON value null (entries already deleted)', arrange: () => peer.setMode('json-null'), queueAfter: 0 },
+    {
+      name: 'server_updates lists that are not lists (entries already deleted)',
+      arrange: () => peer.setReply(() => ({ server_updates: { customers: [{ id: 'cust_x' }], inventory: { id: 'p' } }, server_timestamp: 'T-9' })),
+      queueAfter: 0,
+    },
+    {
+      name: 'records without id (entries already deleted)',
+      arrange: () => peer.setReply(() => ({ server_updates: { work_orders: [order('wo_ok'), { brand: 'sin id' }] }, server_timestamp: 'T-9' })),
+      queueAfter: 0,
+    },
+  ];
+
+  it.each(cases)('$name: offline message, lastSyncTime and online state unchanged, nothing merged', async ({ arrange, warning, queueAfter }) => {
+    localStorage.setItem(LAST_SYNC_KEY, 'T-0');
+    makeManager({ online: false });
+    await arrange();
+    await queueThree();
+    const statuses: SyncStatus[] = [];
+    manager.subscribe((status) => statuses.push(status));
+
+    expect(await manager.triggerSync()).toEqual({ success: false, message: MSG_SYNC_OFFLINE });
+
+    expect(await db.sync_queue.count()).toBe(queueAfter);
+    expect(manager.lastSyncTime).toBe('T-0');
+    expect(localStorage.getItem(LAST_SYNC_KEY)).toBe('T-0');
+    expect(manager.isOnline).toBe(false);
+    expect(manager.isSyncing).toBe(false);
+    expect(statuses.at(-1)).toMatchObject({ isSyncing: false, pendingCount: queueAfter });
+    expect(await db.work_orders.count()).toBe(0);
+    expect(await db.customers.count()).toBe(0);
+    expect(console.warn).toHaveBeenCalledWith('[SyncManager] Error de conexión con servidor:', expect.any(String));
+    if (warning) expect(vi.mocked(console.warn).mock.calls[0][1]).toContain(warning);
+  });
+
+  it('a large reply that fails part way writes nothing of any list', async () => {
+    makeManager();
+    const many = Array.from({ length: 5000 }, (_, i) => order(`wo_${i}`));
+    peer.setReply(() => ({ server_updates: { work_orders: many, customers: [{ id: 'cust_1' }], inventory: [{ id: 'p', name: 'x' }] } }));
+    // A write failure inside the transaction, after the orders were put.
+    vi.spyOn(db.inventory, 'bulkPut').mockRejectedValueOnce(new Error('disco lleno'));
+    expect((await manager.triggerSync()).success).toBe(false);
+    expect(await db.work_orders.count()).toBe(0);
+    expect(await db.customers.count()).toBe(0);
+  });
+});
+
+describe('exchanges and local changes', () => {
+  it('a change queued during an exchange stays in the queue, and its own trigger reports the running exchange', async () => {
+    makeManager({ online: false });
+    await manager.queueMutation('customers', 'CREATE', 'cust_1', { id: 'cust_1' });
+    peer.setMode('slow', { delayMs: 300 });
+    const running = manager.triggerSync();
+    await vi.waitFor(() => expect(peer.received).toHaveLength(1));
+    manager.isOnline = true;
+    await manager.queueMutation('customers', 'CREATE', 'cust_2', { id: 'cust_2' });
+    expect(await manager.triggerSync()).toEqual({ success: false, message: MSG_SYNC_RUNNING });
+    expect(await running).toEqual({ success: true });
+    const left = await db.sync_queue.toArray();
+    expect(left.map((entry) => entry.record_id)).toEqual(['cust_2']);
+  });
+
+  it("the service's copy never replaces a local record that still has an unsent queue entry", async () => {
+    makeManager({ online: false });
+    await saveSynced([{ entity: 'work_orders', action: 'CREATE', record: order('wo_1', { status: 'RECEIVED' }) }], manager);
+    await saveSynced([{ entity: 'inventory', action: 'CREATE', record: { id: 'part_1', name: 'Pantalla', stock: 3 } as never }], manager);
+    expect(await manager.triggerSync()).toEqual({ success: true });
+    expect(peer.records.work_orders.get('wo_1')?.status).toBe('RECEIVED');
+
+    // Local edits made while the next exchange runs: the reply carries the service's older copies.
+    peer.setMode('slow', { delayMs: 300 });
+    const running = manager.triggerSync();
+    await vi.waitFor(() => expect(peer.received).toHaveLength(2));
+    await saveSynced([{ entity: 'work_orders', action: 'UPDATE', record: order('wo_1', { status: 'READY' }) }], manager);
+    await saveSynced([{ entity: 'inventory', action: 'DELETE', record: { id: 'part_1' } }], manager);
+    expect((await running).success).toBe(true);
+
+    expect((await db.work_orders.get('wo_1'))?.status).toBe('READY');
+    expect(await db.inventory.get('part_1')).toBeUndefined();
+    expect(await db.sync_queue.count()).toBe(2);
+
+    // Once sent, the service's copy is taken again.
+    peer.setMode('ok');
+    expect((await manager.triggerSync()).success).toBe(true);
+    expect((await db.work_orders.get('wo_1'))?.status).toBe('READY');
+    expect(await db.sync_queue.count()).toBe(0);
+  });
+
+  it('an unsent settings entry keeps the local row out of the settings merge', async () => {
+    makeManager({ online: false });
+    const row = { ...DEFAULT_WORKSHOP_SETTINGS, technicians: [], slogan: 'Editado' };
+    peer.setMode('slow', { delayMs: 200 });
+    peer.setReply(() => ({ server_updates: { workshop_settings: { slogan: 'Viejo' } } }));
+    const running = manager.triggerSync();
+    await vi.waitFor(() => expect(peer.received).toHaveLength(1));
+    await saveSynced([{ entity: 'settings', action: 'UPDATE', record: row }], manager);
+    await running;
+    expect((await db.settings.get('workshop_default'))?.slogan).toBe('Editado');
+  });
+
+  it('subscribe hands the current state with 0 at once, then the real count; unsubscribe stops it', async () => {
+    makeManager({ online: false });
+    await queueThree();
+    const statuses: SyncStatus[] = [];
+    const unsubscribe = manager.subscribe((status) => statuses.push(status));
+    expect(statuses).toEqual([{ isOnline: false, isSyncing: false, pendingCount: 0, lastSyncTime: null }]);
+    await vi.waitFor(() => expect(statuses.at(-1)?.pendingCount).toBe(3));
+    unsubscribe();
+    const seen = statuses.length;
+    await manager.queueMutation('customers', 'CREATE', 'cust_4', { id: 'cust_4' });
+    expect(statuses).toHaveLength(seen);
+  });
+});
