@@ -40,7 +40,11 @@ await runTests({
         })`), 'kept', 'IndexedDB');
       });
     } finally {
-      rmSync(home, { recursive: true, force: true, maxRetries: 5 });
+      try {
+        rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+      } catch (error) {
+        console.warn(`could not remove ${home}: ${error.message}`);
+      }
     }
   },
 });

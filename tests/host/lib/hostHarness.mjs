@@ -103,7 +103,9 @@ export async function startHost({ exe = process.env.QV_HOST_EXE, cwd, env = {}, 
   const port = inspect ? await freePort() : null;
   const childEnv = {
     ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data'), XDG_CACHE_HOME: join(home, 'cache'),
-    XDG_CONFIG_HOME: join(home, 'config'), ...env,
+    XDG_CONFIG_HOME: join(home, 'config'),
+    // No GPU shader cache in the throw-away home: it is still being written when the host ends.
+    MESA_SHADER_CACHE_DISABLE: 'true', ...env,
   };
   if (inspect) childEnv.WEBKIT_INSPECTOR_HTTP_SERVER = `127.0.0.1:${port}`;
   const child = spawn(resolve(exe), [], { cwd: workDir, env: childEnv, stdio: ['ignore', 'pipe', 'pipe'] });
