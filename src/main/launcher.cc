@@ -4,6 +4,8 @@
 #include <system_error>
 #include <thread>
 
+#include "text_codec.h"
+
 namespace qv::launcher {
 namespace fs = std::filesystem;
 
@@ -30,34 +32,9 @@ std::vector<fs::path> candidate_folders(const fs::path& working_dir, const fs::p
 
 std::string path_text(const fs::path& path) {
 #ifdef _WIN32
-  // Wide paths may hold unpaired surrogates: replace them with U+FFFD.
-  std::string out;
+  // Wide paths may hold unpaired surrogates: they become U+FFFD.
   const std::wstring& wide = path.native();
-  for (std::size_t i = 0; i < wide.size(); ++i) {
-    char32_t c = wide[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+  return qv::printer::utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
 #else
   // Paths are bytes here; they go to the process unchanged.
   return path.native();

@@ -4,7 +4,8 @@ import { offlineDb } from '../store/db';
 import { DEFAULT_WORKSHOP_SETTINGS, SETTINGS_ROW_ID, defaultSettingsRow } from '../store/defaults';
 import { isPlaceholderPin } from '../store/placeholderPins';
 import { seedLocalDatabase } from '../store/seed';
-import { MIRROR_KEYS, readLocal } from '../store/settingsMirror';
+import { storageGet } from '../store/safeStorage';
+import { MIRROR_KEYS } from '../store/settingsMirror';
 import type { WorkshopSettings } from '../store/types';
 
 export const MSG_LOAD_FAILED = 'Error de lectura en la base de datos local.';
@@ -26,9 +27,9 @@ export async function loadWorkshopSettings(): Promise<LoadedSettings> {
   await seedLocalDatabase();
   const stored = await offlineDb.settings.get(SETTINGS_ROW_ID);
 
-  const setupDone = readLocal(MIRROR_KEYS.setupCompleted) === 'true' || stored?.is_initial_setup_completed === true;
-  const mirroredName = readLocal(MIRROR_KEYS.workshopName) || stored?.name || '';
-  const mirroredPin = readLocal(MIRROR_KEYS.adminPin) || stored?.admin_pin || '';
+  const setupDone = storageGet(MIRROR_KEYS.setupCompleted) === 'true' || stored?.is_initial_setup_completed === true;
+  const mirroredName = storageGet(MIRROR_KEYS.workshopName) || stored?.name || '';
+  const mirroredPin = storageGet(MIRROR_KEYS.adminPin) || stored?.admin_pin || '';
 
   let row: WorkshopSettings;
   if (stored) {

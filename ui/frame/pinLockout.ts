@@ -1,7 +1,7 @@
 // The terminal-wide lockout after consecutive failed PIN attempts, kept in local storage
 // so that it survives a restart. Only a successful login clears it; time alone never
 // lowers the count. Each function reads and writes storage in one synchronous step.
-import { storageAvailable, storageGet, storageRemove, storageSet } from './safeStorage';
+import { storageAvailable, storageGet, storageRemove, storageSet } from '../store/safeStorage';
 
 export const PIN_LOCKOUT_KEY = 'quintavelloro_pin_lockout_state';
 

@@ -5,7 +5,8 @@ import { offlineDb } from '../store/db';
 import { SETTINGS_ROW_ID } from '../store/defaults';
 import { newId, nowIso } from '../store/ids';
 import { isPlaceholderPin } from '../store/placeholderPins';
-import { MIRROR_KEYS, readLocal, writeSetupMirror } from '../store/settingsMirror';
+import { storageGet } from '../store/safeStorage';
+import { MIRROR_KEYS, writeSetupMirror } from '../store/settingsMirror';
 import type { Technician, UserRole, WorkshopSettings } from '../store/types';
 import { CURRENT_PIN_FORM_START, createPinVerifier, hashPin } from './pinHashing';
 import { clearPinLockout } from './pinLockout';
@@ -94,7 +95,7 @@ export async function loginWithPin(row: WorkshopSettings, enteredPin: string): P
 
 /** Whether the first-run setup still has to run for this row. */
 export function isInitialSetupNeeded(row: WorkshopSettings | null | undefined): boolean {
-  if (readLocal(MIRROR_KEYS.setupCompleted) === 'true') return false;
+  if (storageGet(MIRROR_KEYS.setupCompleted) === 'true') return false;
   if (!row) return true;
   if (row.is_initial_setup_completed === true) return false;
   const adminPin = row.admin_pin ?? '';

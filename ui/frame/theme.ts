@@ -1,6 +1,6 @@
 // The interface's light or dark theme, kept in local storage and mirrored by the html
 // element's "dark" class. Any stored value other than "dark" shows the light theme.
-import { storageGet, storageSet } from './safeStorage';
+import { storageGet, storageSet } from '../store/safeStorage';
 
 export const THEME_KEY = 'quintavelloro_theme';
 

@@ -1,4 +1,6 @@
 // Small formatting helpers shared by the thermal receipt layouts.
+import type { WorkshopSettings } from '../store/types';
+import { ESC_ALIGN_CENTER, ESC_BOLD_OFF, ESC_BOLD_ON } from './escpos';
 
 /** Columns a line holds: 32 on 58 mm paper, 48 on anything else. */
 export function receiptColumns(widthText: string | null | undefined): number {
@@ -52,4 +54,17 @@ export function formatLocalDateTime(isoTime: string): string {
   const date = localParts(isoTime);
   if (!date) return String(isoTime ?? '');
   return `${date.getDate()}/${date.getMonth() + 1}/${date.getFullYear()}, ${formatLocalTime(isoTime)}`;
+}
+
+/**
+ * The centred identity block that opens the service and sale receipts: the workshop's name in
+ * bold ("MI TALLER" when it has none), then its slogan, tax id, phone and address when set.
+ */
+export function workshopIdentityLines(settings: WorkshopSettings): string[] {
+  const lines = [ESC_ALIGN_CENTER, ESC_BOLD_ON, settings.name ? settings.name.toUpperCase() : 'MI TALLER', ESC_BOLD_OFF];
+  if (settings.slogan) lines.push(settings.slogan);
+  if (settings.tax_id) lines.push(`RIF/NIT: ${settings.tax_id}`);
+  if (settings.phone) lines.push(`Telf: ${settings.phone}`);
+  if (settings.address) lines.push(settings.address);
+  return lines;
 }

@@ -1,7 +1,7 @@
 // The counter-sale receipt as thermal-printer text with inline ESC/POS codes.
 import type { SaleReceipt, WorkshopSettings } from '../store/types';
 import { ESC_ALIGN_CENTER, ESC_ALIGN_LEFT, ESC_BOLD_OFF, ESC_BOLD_ON } from './escpos';
-import { firstChars, fitLine, formatLocalDateTime, money, receiptColumns } from './receiptFormat';
+import { firstChars, fitLine, formatLocalDateTime, money, receiptColumns, workshopIdentityLines } from './receiptFormat';
 
 export function buildSaleReceipt(sale: SaleReceipt, settings: WorkshopSettings, widthText = '80mm'): string {
   const width = receiptColumns(widthText);
@@ -10,14 +10,7 @@ export function buildSaleReceipt(sale: SaleReceipt, settings: WorkshopSettings, 
   const lines: string[] = [];
   const add = (line: string, when = true) => { if (when) lines.push(line); };
 
-  add(ESC_ALIGN_CENTER);
-  add(ESC_BOLD_ON);
-  add(settings.name ? settings.name.toUpperCase() : 'MI TALLER');
-  add(ESC_BOLD_OFF);
-  add(settings.slogan, !!settings.slogan);
-  add(`RIF/NIT: ${settings.tax_id}`, !!settings.tax_id);
-  add(`Telf: ${settings.phone}`, !!settings.phone);
-  add(settings.address, !!settings.address);
+  lines.push(...workshopIdentityLines(settings));
   add(rule);
   add(ESC_BOLD_ON);
   add('TICKET DE VENTA DIRECTA');

@@ -1,7 +1,7 @@
 // The service receipt of a work order as thermal-printer text with inline ESC/POS codes.
 import type { Customer, WorkOrder, WorkshopSettings } from '../store/types';
 import { ESC_ALIGN_CENTER, ESC_ALIGN_LEFT, ESC_BOLD_OFF, ESC_BOLD_ON } from './escpos';
-import { fitLine, formatLocalDateTime, money, receiptColumns } from './receiptFormat';
+import { fitLine, formatLocalDateTime, money, receiptColumns, workshopIdentityLines } from './receiptFormat';
 
 type CustomerField = 'name' | 'phone' | 'document_id';
 
@@ -33,14 +33,7 @@ export function buildServiceReceipt(
 
   const documentId = customerDetail(order, customer, 'document_id');
 
-  add(ESC_ALIGN_CENTER);
-  add(ESC_BOLD_ON);
-  add(settings.name ? settings.name.toUpperCase() : 'MI TALLER');
-  add(ESC_BOLD_OFF);
-  add(settings.slogan, !!settings.slogan);
-  add(`RIF/NIT: ${settings.tax_id}`, !!settings.tax_id);
-  add(`Telf: ${settings.phone}`, !!settings.phone);
-  add(settings.address, !!settings.address);
+  lines.push(...workshopIdentityLines(settings));
   add(rule);
   add(ESC_BOLD_ON);
   add('COMPROBANTE DE SERVICIO');

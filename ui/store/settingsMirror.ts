@@ -3,6 +3,7 @@
 // Local storage may be missing or failing: reads then give "none", writes are skipped.
 import { DEFAULT_WORKSHOP_SETTINGS, SETTINGS_ROW_ID, defaultSettingsRow } from './defaults';
 import { isPlaceholderPin } from './placeholderPins';
+import { storageGet, storageSet } from './safeStorage';
 import type { Technician, WorkshopSettings } from './types';
 
 export const MIRROR_KEYS = {
@@ -26,32 +27,6 @@ export interface SettingsMirror {
   technicians: Technician[];
 }
 
-function storage(): Storage | null {
-  try {
-    return typeof localStorage === 'undefined' ? null : localStorage;
-  } catch {
-    return null;
-  }
-}
-
-/** Reads one local-storage key; null when absent or when storage fails. */
-export function readLocal(key: string): string | null {
-  try {
-    return storage()?.getItem(key) ?? null;
-  } catch {
-    return null;
-  }
-}
-
-/** Writes one local-storage key; a storage failure is ignored. */
-export function writeLocal(key: string, value: string): void {
-  try {
-    storage()?.setItem(key, value);
-  } catch {
-    // Storage full or unavailable: the mirror is a convenience copy only.
-  }
-}
-
 function parseTechnicians(text: string | null): Technician[] {
   if (text === null) return [];
   try {
@@ -64,19 +39,19 @@ function parseTechnicians(text: string | null): Technician[] {
 
 export function readSettingsMirror(): SettingsMirror {
   return {
-    setupDone: readLocal(MIRROR_KEYS.setupCompleted) === 'true',
-    name: readLocal(MIRROR_KEYS.workshopName) || null,
-    adminPin: readLocal(MIRROR_KEYS.adminPin) || null,
-    technicians: parseTechnicians(readLocal(MIRROR_KEYS.technicians)),
+    setupDone: storageGet(MIRROR_KEYS.setupCompleted) === 'true',
+    name: storageGet(MIRROR_KEYS.workshopName) || null,
+    adminPin: storageGet(MIRROR_KEYS.adminPin) || null,
+    technicians: parseTechnicians(storageGet(MIRROR_KEYS.technicians)),
   };
 }
 
 /** The mirror keys the first-run setup writes; the technicians key only when a technician was made. */
 export function writeSetupMirror(name: string, adminPin: string, technicians?: Technician[]): void {
-  writeLocal(MIRROR_KEYS.setupCompleted, 'true');
-  writeLocal(MIRROR_KEYS.workshopName, name);
-  writeLocal(MIRROR_KEYS.adminPin, adminPin);
-  if (technicians && technicians.length > 0) writeLocal(MIRROR_KEYS.technicians, JSON.stringify(technicians));
+  storageSet(MIRROR_KEYS.setupCompleted, 'true');
+  storageSet(MIRROR_KEYS.workshopName, name);
+  storageSet(MIRROR_KEYS.adminPin, adminPin);
+  if (technicians && technicians.length > 0) storageSet(MIRROR_KEYS.technicians, JSON.stringify(technicians));
 }
 
 /**
@@ -85,11 +60,11 @@ export function writeSetupMirror(name: string, adminPin: string, technicians?: T
  */
 export function writeMirrorFromRow(row: WorkshopSettings): void {
   if (row.is_initial_setup_completed !== true) return;
-  writeLocal(MIRROR_KEYS.setupCompleted, 'true');
-  if (row.name) writeLocal(MIRROR_KEYS.workshopName, row.name);
-  if (row.admin_pin) writeLocal(MIRROR_KEYS.adminPin, row.admin_pin);
+  storageSet(MIRROR_KEYS.setupCompleted, 'true');
+  if (row.name) storageSet(MIRROR_KEYS.workshopName, row.name);
+  if (row.admin_pin) storageSet(MIRROR_KEYS.adminPin, row.admin_pin);
   if (Array.isArray(row.technicians) && row.technicians.length > 0) {
-    writeLocal(MIRROR_KEYS.technicians, JSON.stringify(row.technicians));
+    storageSet(MIRROR_KEYS.technicians, JSON.stringify(row.technicians));
   }
 }
 
@@ -143,9 +118,9 @@ export function repairSettingsRow(
 }
 
 export function isSampleDataFlagSet(): boolean {
-  return readLocal(SAMPLE_DATA_FLAG_KEY) !== null;
+  return storageGet(SAMPLE_DATA_FLAG_KEY) !== null;
 }
 
 export function setSampleDataFlag(): void {
-  writeLocal(SAMPLE_DATA_FLAG_KEY, 'true');
+  storageSet(SAMPLE_DATA_FLAG_KEY, 'true');
 }

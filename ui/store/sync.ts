@@ -10,7 +10,8 @@ import { offlineDb, type OfflineDB } from './db';
 import { SETTINGS_ROW_ID } from './defaults';
 import { nowIso } from './ids';
 import { mergeServerSettings } from './settingsMerge';
-import { readLocal, readSettingsMirror, writeLocal } from './settingsMirror';
+import { storageGet, storageSet } from './safeStorage';
+import { readSettingsMirror } from './settingsMirror';
 import { readServerUpdates, type ServerUpdates } from './syncReply';
 import type { SyncAction, SyncEntity, SyncQueueEntry, SyncResult, SyncStatus } from './types';
 
@@ -68,7 +69,7 @@ export class SyncManager {
     this.apiBase = options.apiBase ?? SYNC_API_BASE;
     this.fetchImpl = options.fetchImpl ?? ((input, init) => fetch(input, init));
     this.isOnline = options.initialOnline ?? true;
-    this.lastSyncTime = readLocal(LAST_SYNC_KEY);
+    this.lastSyncTime = storageGet(LAST_SYNC_KEY);
 
     const events = options.connectivity;
     if (events) {
@@ -172,8 +173,8 @@ export class SyncManager {
   }
 
   private clientId(): string {
-    const id = readLocal(CLIENT_ID_KEY) || `client_${Date.now()}`;
-    writeLocal(CLIENT_ID_KEY, id);
+    const id = storageGet(CLIENT_ID_KEY) || `client_${Date.now()}`;
+    storageSet(CLIENT_ID_KEY, id);
     return id;
   }
 
@@ -202,7 +203,7 @@ export class SyncManager {
 
     const timestamp = (reply as { server_timestamp?: unknown }).server_timestamp;
     this.lastSyncTime = typeof timestamp === 'string' && timestamp !== '' ? timestamp : nowIso();
-    writeLocal(LAST_SYNC_KEY, this.lastSyncTime);
+    storageSet(LAST_SYNC_KEY, this.lastSyncTime);
     this.isOnline = true;
   }
 
