@@ -1,6 +1,7 @@
 // A fresh browser profile opening the interface ends with the catalogue, the sample records and
 // the default settings row in "QuintavelloroDB" at native version 20.
 import { expect, test, type Page } from '@playwright/test';
+import { DEFAULT_WORKSHOP_SETTINGS } from '../../ui/store/defaults';
 
 interface DatabaseSnapshot {
   version: number;
@@ -58,14 +59,7 @@ test('a fresh profile is seeded with the catalogue, the samples and the default 
     cash_closings: 0,
     sync_queue: 0,
   });
-  expect(snapshot.settings).toMatchObject({
-    id: 'workshop_default',
-    name: 'QUINTAVELLORO Laboratorio Técnico',
-    admin_pin: '',
-    is_initial_setup_completed: false,
-    pin_lock_enabled: false,
-    ticket_width: '80mm',
-  });
+  expect(snapshot.settings).toEqual({ ...DEFAULT_WORKSHOP_SETTINGS, technicians: [] });
   expect(logs).toContain('[OfflineDB] Pre-cargando catálogo de 2452 modelos en IndexedDB local...');
   expect(logs).toContain(
     '[OfflineDB] Nueva instalación detectada: inicializando datos de ejemplo claramente identificados...',

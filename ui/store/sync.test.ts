@@ -145,8 +145,17 @@ describe('failures', () => {
     arrange: () => void | Promise<void>;
     warning?: string;
     queueAfter: number;
+    /** Requests the service received, when it matters. */
+    requests?: number;
   };
   const cases: FailureCase[] = [
+    {
+      name: 'the queue cannot be read',
+      arrange: () => void vi.spyOn(db.sync_queue, 'toArray').mockRejectedValueOnce(new Error('lectura fallida')),
+      warning: 'lectura fallida',
+      queueAfter: 3,
+      requests: 0,
+    },
     { name: 'HTTP 500', arrange: () => peer.setMode('http500'), warning: 'HTTP error 500', queueAfter: 3 },
     { name: 'a body that is not JSON', arrange: () => peer.setMode('not-json'), queueAfter: 3 },
     { name: 'connection reset mid-reply', arrange: () => peer.setMode('reset'), queueAfter: 3 },
@@ -167,9 +176,21 @@ describe('failures', () => {
       arrange: () => peer.setReply(() => ({ server_updates: { work_orders: [order('wo_ok'), { brand: 'sin id' }] }, server_timestamp: 'T-9' })),
       queueAfter: 0,
     },
+    {
+      name: 'writing the settings row fails (entries already deleted, earlier lists not kept)',
+      arrange: () => {
+        peer.setReply(() => ({
+          server_updates: { work_orders: [order('wo_srv')], customers: [{ id: 'cust_srv' }], workshop_settings: { slogan: 'S' } },
+          server_timestamp: 'T-9',
+        }));
+        vi.spyOn(db.settings, 'put').mockRejectedValueOnce(new Error('disco lleno'));
+      },
+      warning: 'disco lleno',
+      queueAfter: 0,
+    },
   ];
 
-  it.each(cases)('$name: offline message, lastSyncTime and online state unchanged, nothing merged', async ({ arrange, warning, queueAfter }) => {
+  it.each(cases)('$name: offline message, lastSyncTime and online state unchanged, nothing merged', async ({ arrange, warning, queueAfter, requests }) => {
     localStorage.setItem(LAST_SYNC_KEY, 'T-0');
     makeManager({ online: false });
     await arrange();
@@ -189,6 +210,7 @@ describe('failures', () => {
     expect(await db.customers.count()).toBe(0);
     expect(console.warn).toHaveBeenCalledWith('[SyncManager] Error de conexión con servidor:', expect.any(String));
     if (warning) expect(vi.mocked(console.warn).mock.calls[0][1]).toContain(warning);
+    if (requests !== undefined) expect(peer.received).toHaveLength(requests);
   });
 
   it('a large reply that fails part way writes nothing of any list', async () => {

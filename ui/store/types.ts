@@ -323,6 +323,40 @@ export interface SyncQueueEntry {
   client_timestamp: string;
 }
 
+// ---- Cash-movement queue payloads (sent instead of the movement record; no movement id) ----
+
+/** Queued for a payment collected on delivery. */
+export interface RepairPaymentPayload {
+  type: 'REPAIR_PAYMENT';
+  amount: number;
+  payment_method: 'CASH';
+  reference_order_id: string;
+}
+
+/** One sold line of a counter sale as queued; unit_price is the item's sale_price. */
+export interface DirectSaleLine {
+  part_id: string;
+  quantity: number;
+  unit_price: number;
+  name: string;
+}
+
+/** Queued for a counter sale (record_id: the sale id). */
+export interface DirectSalePayload {
+  items: DirectSaleLine[];
+  total: number;
+  payment_method: PaymentMethod;
+  /** As typed; may be "". */
+  customer_name: string;
+}
+
+/** Queued for a petty-cash expense. */
+export interface ExpensePayload {
+  amount: number;
+  description: string;
+  payment_method: 'CASH';
+}
+
 // ---- Interface values ----------------------------------------------------------
 
 /** What the sync manager hands its listeners. */
