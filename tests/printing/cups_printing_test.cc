@@ -13,6 +13,8 @@
 
 #include "printing_commands.h"
 #ifdef _WIN32
+#include <windows.h>
+
 #include "powershell_runner.h"
 #endif
 
@@ -95,6 +97,10 @@ TEST_F(CupsPrinting, RawBytesArriveUnchanged) {
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
   EXPECT_EQ(print_thermal_raw("escpos", bytes, std::nullopt), "Ticket impreso con éxito en 'escpos'");
   EXPECT_EQ(next_job(), bytes);
+
+  // Nothing to send: the document is started and ended, and the spooler took no byte.
+  EXPECT_EQ(print_thermal_raw("escpos", {}, std::nullopt),
+            std::unexpected(std::string("Error al enviar datos al spooler de 'escpos'. Bytes enviados: 0")));
 }
 
 TEST_F(CupsPrinting, TestTicket) {
@@ -182,6 +188,71 @@ TEST_F(CupsPrinting, PrinterList) {
 }
 
 #ifdef _WIN32
+// PATH for as long as the object lives; PowerShell is looked up on it.
+class ScopedPath {
+ public:
+  explicit ScopedPath(const std::wstring& path) : saved_(32767, L'\0') {
+    saved_.resize(GetEnvironmentVariableW(L"PATH", saved_.data(), static_cast<DWORD>(saved_.size())));
+    SetEnvironmentVariableW(L"PATH", path.c_str());
+  }
+  ~ScopedPath() { SetEnvironmentVariableW(L"PATH", saved_.c_str()); }
+
+ private:
+  std::wstring saved_;
+};
+
+using Listed = std::vector<std::pair<std::string, bool>>;
+Listed listed_printers() {
+  Listed listed;
+  for (const auto& p : get_printers()) listed.emplace_back(p.name, p.is_default);
+  return listed;
+}
+
+// PowerShell out of reach (its folder taken off PATH): the test ticket carries the fixed date
+// and the printer list is the default printer alone.
+TEST_F(CupsPrinting, WithoutPowerShell) {
+  const std::string default_queue = env("QV_CUPS_DEFAULT");
+  ASSERT_FALSE(default_queue.empty()) << "needs a default printer";
+  std::optional<std::expected<std::string, std::string>> printed;
+  Listed listed;
+  {
+    ScopedPath path(L"C:\\windows\\system32;C:\\windows");
+    ASSERT_EQ(run_captured("powershell", {"-NoProfile", "-Command", "exit 0"}), std::nullopt);
+    printed = test_thermal_printer("escpos", std::nullopt);
+    listed = listed_printers();
+  }
+  ASSERT_EQ(printed, "Ticket impreso con éxito en 'escpos'");
+  const Bytes job = next_job();
+  const std::string text(job.begin(), job.end());
+  EXPECT_NE(text.find("\nPrueba de Impresion Silenciosa (80mm)\nFecha: 2026-10-20\n" + std::string(48, '-') + "\n"),
+            std::string::npos);
+  EXPECT_EQ(listed, (Listed{{default_queue, true}}));
+}
+
+// A stand-in powershell.exe (fake_powershell.cc, in the fake-powershell folder beside this
+// program) answers only when each argument arrives exactly as given: its date goes on the
+// ticket and its list, decoded leniently, is the reply.
+TEST_F(CupsPrinting, WithPowerShell) {
+  wchar_t self[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+  const fs::path folder = fs::path(self).parent_path() / "fake-powershell";
+  ASSERT_TRUE(fs::exists(folder / "powershell.exe")) << folder;
+  std::optional<std::expected<std::string, std::string>> printed;
+  Listed listed;
+  {
+    ScopedPath path(folder.wstring() + L";C:\\windows\\system32;C:\\windows");
+    printed = test_thermal_printer("escpos", "58mm");
+    listed = listed_printers();
+  }
+  ASSERT_EQ(printed, "Ticket impreso con éxito en 'escpos'");
+  const Bytes job = next_job();
+  const std::string text(job.begin(), job.end());
+  EXPECT_NE(text.find("\nPrueba de Impresion Silenciosa (58mm)\nFecha: 20/10/2026 09:05:00\n" +
+                      std::string(32, '-') + "\n"),
+            std::string::npos);
+  EXPECT_EQ(listed, (Listed{{"Caja \xEF\xBF\xBD", true}, {"A4", false}}));
+}
+
 // The process layer that runs PowerShell, checked with cmd (PowerShell is a stub under wine).
 TEST(ProcessCapture, OutputExitCodeAndMissingProgram) {
   const auto echoed = run_captured("cmd", {"/c", "echo hola& echo aviso 1>&2& exit 3"});
