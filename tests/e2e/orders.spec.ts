@@ -258,6 +258,22 @@ test('a second finger neither breaks the pattern nor the signature; a bare tap i
   });
   await expect(form.root.getByText('Secuencia: 1 ➔ 2 ➔ 3')).toBeVisible();
 
+  // A mouse whose release was lost (let go outside the window): its next press starts a new pattern.
+  await form.root.getByTestId('unlock-pattern-pad').evaluate((pad) => {
+    const box = pad.getBoundingClientRect();
+    const send = (type: string, dot: number) => pad.dispatchEvent(new PointerEvent(type, {
+      pointerId: 1, pointerType: 'mouse', bubbles: true, cancelable: true, isPrimary: true,
+      clientX: box.left + (box.width * (1 + 2 * ((dot - 1) % 3))) / 6,
+      clientY: box.top + (box.height * (1 + 2 * Math.floor((dot - 1) / 3))) / 6,
+    }));
+    send('pointerdown', 7);
+    send('pointermove', 8);
+    send('pointerdown', 9);
+    send('pointermove', 6);
+    send('pointerup', 6);
+  });
+  await expect(form.root.getByText('Secuencia: 9 ➔ 6')).toBeVisible();
+
   // A tap on the blank signature surface stores nothing; a second finger adds no stroke of its own.
   const canvas = form.root.getByTestId('signature-pad');
   const box = (await canvas.boundingBox())!;

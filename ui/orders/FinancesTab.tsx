@@ -1,9 +1,10 @@
 // The intake form's budget tab: the four amounts, live totals and the warranty days.
 import { ShieldCheck } from 'lucide-react';
 import { useState } from 'react';
-import { computeTotals, readAmount, readWholeNumber } from './amounts';
+import type { WorkOrder } from '../store/types';
+import { readAmount, readWholeNumber } from './amounts';
 import { inputClass, labelClass, sectionTitleClass } from './formStyles';
-import type { WorkOrderDraft } from './workOrderDraft';
+import { amountsLocked, draftTotals, type WorkOrderDraft } from './workOrderDraft';
 
 type AmountKey = 'labor_price' | 'parts_total' | 'discount' | 'advance_payment';
 
@@ -17,12 +18,14 @@ const AMOUNT_INPUTS: { key: AmountKey; label: string }[] = [
 interface FinancesTabProps {
   draft: WorkOrderDraft;
   update: (changes: Partial<WorkOrderDraft>) => void;
-  amountsLocked: boolean;
+  /** The order being edited, if any: it decides the lock and the totals an unchanged edit keeps. */
+  storedOrder?: WorkOrder | null;
 }
 
 const dollars = (amount: number) => `$${amount.toFixed(2)}`;
 
-export function FinancesTab({ draft, update, amountsLocked }: FinancesTabProps) {
+export function FinancesTab({ draft, update, storedOrder }: FinancesTabProps) {
+  const locked = amountsLocked(storedOrder);
   // What is typed stays as typed; the draft keeps its numeric reading.
   const [texts, setTexts] = useState<Record<AmountKey | 'warranty_days', string>>(() => ({
     labor_price: String(draft.labor_price),
@@ -31,12 +34,12 @@ export function FinancesTab({ draft, update, amountsLocked }: FinancesTabProps) 
     advance_payment: String(draft.advance_payment),
     warranty_days: String(draft.warranty_days),
   }));
-  const totals = computeTotals(draft);
+  const totals = draftTotals(draft, storedOrder);
 
   return (
     <section className="space-y-4">
       <h3 className={sectionTitleClass}>Presupuesto & Valores Económicos</h3>
-      {amountsLocked && (
+      {locked && (
         <div className="flex items-start gap-2 rounded-lg border border-amber-500/40 bg-amber-500/10 p-3 text-xs text-amber-200">
           <ShieldCheck size={16} className="mt-0.5 shrink-0" />
           <p><strong>Protección Contable Activa:</strong>{' Esta orden está en reingreso por garantía. Los valores económicos están bloqueados para no alterar ingresos ni arqueos consolidados.'}</p>
@@ -47,7 +50,7 @@ export function FinancesTab({ draft, update, amountsLocked }: FinancesTabProps) 
           <label key={key}>
             <span className={labelClass}>{label}</span>
             <input
-              type="number" min={0} step={0.5} inputMode="decimal" className={inputClass} disabled={amountsLocked}
+              type="number" min={0} step={0.5} inputMode="decimal" className={inputClass} disabled={locked}
               data-testid={`amount-${key}`}
               value={texts[key]}
               onChange={(e) => {
@@ -66,7 +69,7 @@ export function FinancesTab({ draft, update, amountsLocked }: FinancesTabProps) 
       <label className="block sm:w-1/2">
         <span className={labelClass}>Días de Garantía</span>
         <input
-          type="number" min={0} step={1} className={inputClass}
+          type="number" min={0} step={1} className={inputClass} data-testid="warranty-days"
           value={texts.warranty_days}
           onChange={(e) => {
             setTexts((t) => ({ ...t, warranty_days: e.target.value }));

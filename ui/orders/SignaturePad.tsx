@@ -61,7 +61,8 @@ export function SignaturePad({ value = '', onChange, readOnly = false }: Signatu
   };
 
   const handleDown = (event: PointerEvent<HTMLCanvasElement>) => {
-    if (readOnly || drawingPointer.current !== null) return;
+    // A new press of the same pointer means its release was lost (outside the window): start over.
+    if (readOnly || (drawingPointer.current !== null && drawingPointer.current !== event.pointerId)) return;
     const ctx = context();
     if (!ctx) return;
     event.preventDefault();

@@ -44,7 +44,8 @@ export function UnlockPatternPad({ value = NO_PATTERN, onChange, readOnly = fals
   };
 
   const handleDown = (event: PointerEvent<SVGSVGElement>) => {
-    if (readOnly || drawingPointer.current !== null) return;
+    // A new press of the same pointer means its release was lost (outside the window): start over.
+    if (readOnly || (drawingPointer.current !== null && drawingPointer.current !== event.pointerId)) return;
     const dot = dotAt(event);
     if (dot === null) return;
     event.preventDefault();

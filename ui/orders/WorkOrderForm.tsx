@@ -85,8 +85,6 @@ export function WorkOrderForm({ initialOrder, preselectedDevice, onClose, onSave
     }
   };
 
-  const amountsLocked = initialOrder?.status === 'WARRANTY_REWORK';
-
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/70 p-4 backdrop-blur-sm">
       <form
@@ -166,7 +164,7 @@ export function WorkOrderForm({ initialOrder, preselectedDevice, onClose, onSave
               </section>
             </div>
           )}
-          {tab === 'FINANCES' && <FinancesTab draft={draft} update={update} amountsLocked={amountsLocked} />}
+          {tab === 'FINANCES' && <FinancesTab draft={draft} update={update} storedOrder={initialOrder} />}
         </div>
 
         {saveError && (

@@ -1,7 +1,7 @@
 // The intake form's working values: where they start, and the order record a save builds from them.
 import { DEFAULT_ACCESSORIES, DEFAULT_CHECKLIST } from '../store/defaults';
 import type { Device, DeviceChecklist, ReceivedAccessories, SecurityType, WorkOrder } from '../store/types';
-import { computeTotals } from './amounts';
+import { computeTotals, type OrderAmounts, type OrderTotals } from './amounts';
 
 export const DEFAULT_COLOR = 'Negro';
 export const DEFAULT_TECHNICIAN = 'Técnico Master';
@@ -72,6 +72,39 @@ export function initialDraft(initialOrder?: WorkOrder | null, preselectedDevice?
   };
 }
 
+const AMOUNT_KEYS = ['labor_price', 'parts_total', 'discount', 'advance_payment'] as const;
+
+/** An order re-entered under warranty keeps its amounts: its money was already collected and counted. */
+export function amountsLocked(stored?: WorkOrder | null): boolean {
+  return stored?.status === 'WARRANTY_REWORK';
+}
+
+/** The four amounts a save writes: the form's, or the stored ones of a locked order. */
+export function draftAmounts(draft: OrderAmounts, stored?: WorkOrder | null): OrderAmounts {
+  const source = stored && amountsLocked(stored) ? stored : draft;
+  return {
+    labor_price: source.labor_price || 0,
+    parts_total: source.parts_total || 0,
+    discount: source.discount || 0,
+    advance_payment: source.advance_payment || 0,
+  };
+}
+
+/**
+ * The totals a save writes and the form shows. They follow the four amounts, except on an edit
+ * that leaves them as stored (always so for a locked order): the stored totals stay, because a
+ * delivery sets the balance it collected to zero and working it out again would ask for it twice.
+ */
+export function draftTotals(draft: OrderAmounts, stored?: WorkOrder | null): OrderTotals {
+  const amounts = draftAmounts(draft, stored);
+  const computed = computeTotals(amounts);
+  if (!stored || !AMOUNT_KEYS.every((key) => (stored[key] || 0) === amounts[key])) return computed;
+  return {
+    total_price: stored.total_price ?? computed.total_price,
+    remaining_balance: stored.remaining_balance ?? computed.remaining_balance,
+  };
+}
+
 export interface OrderIdentity {
   id: string;
   order_number: string;
@@ -84,12 +117,7 @@ export interface OrderIdentity {
  * over it (its id, number, status, used parts, creation time and unshown fields stay).
  */
 export function buildOrderRecord(draft: WorkOrderDraft, identity: OrderIdentity, stored?: WorkOrder | null): WorkOrder {
-  const amounts = {
-    labor_price: draft.labor_price,
-    parts_total: draft.parts_total,
-    discount: draft.discount,
-    advance_payment: draft.advance_payment,
-  };
+  const amounts = draftAmounts(draft, stored);
   const formFields = {
     customer_id: identity.customer_id,
     brand: draft.brand || 'Genérico',
@@ -105,7 +133,7 @@ export function buildOrderRecord(draft: WorkOrderDraft, identity: OrderIdentity,
     checklist: { ...draft.checklist },
     accessories: { ...draft.accessories },
     ...amounts,
-    ...computeTotals(amounts),
+    ...draftTotals(amounts, stored),
     warranty_days: draft.warranty_days,
     customer_signature: draft.customer_signature,
     updated_at: identity.timestamp,
