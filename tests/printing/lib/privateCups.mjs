@@ -86,7 +86,10 @@ export async function startPrivateCups({ defaultQueue = '', queues = true } = {}
   try {
     let up = false;
     for (let i = 0; i < 100 && !up; i++) {
-      try { run('lpstat', ['-r']); up = true; } catch { await sleep(100); }
+      // lpstat -r exits 0 either way: only its text says whether the scheduler answers.
+      const state = execFileSync('lpstat', ['-r'], { env: { ...env, LC_ALL: 'C' }, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+      up = /scheduler is running/.test(state) && !/not running/.test(state);
+      if (!up) await sleep(100);
     }
     if (!up) throw new Error('cupsd no arrancó');
     if (queues) {
