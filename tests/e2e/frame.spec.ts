@@ -139,3 +139,36 @@ test('support menu, remote services and the hidden manual synchronisation', asyn
   await expect(toast).not.toHaveText('Sincronizando con el servidor central...', { timeout: 15_000 });
   await expect(toast).toBeHidden({ timeout: 10_000 });
 });
+
+test('a saved order asks to print only when wanted, and the lock screen covers the prompt and the ticket', async ({ page }) => {
+  const frame = new FramePage(page);
+  await frame.open();
+  await frame.completeSetup({ name: 'Taller Impresión', adminPin: ADMIN_PIN });
+
+  // Without the print question the form simply closes.
+  await frame.receiveDevice({ brand: 'Motorola', model: 'Moto G84', fault: 'No enciende', askPrint: false });
+  await expect(frame.orderForm).toHaveCount(0);
+  await expect(frame.printPromptTitle).toHaveCount(0);
+
+  await frame.receiveDevice({ brand: 'Xiaomi', model: 'Redmi Note 13', fault: 'Pantalla rota', askPrint: true });
+  await expect(frame.orderForm).toHaveCount(0);
+  await expect(frame.printPromptTitle).toHaveText('¿Deseas imprimir este documento?');
+  const prompt = page.getByRole('dialog');
+  await expect(prompt).toContainText('Ticket de Orden de Reparación');
+  await expect(prompt).toContainText(/Orden #OT-\d{4}-\d{4}/);
+  await expect(prompt).toContainText('Dispositivo: Xiaomi Redmi Note 13 • Total: $0.00');
+  const orderNumber = (await prompt.textContent())!.match(/OT-\d{4}-\d{4}/)![0];
+
+  // The lock button stays reachable from the keyboard under the prompt: the lock screen must cover it.
+  await frame.lockFromKeyboard();
+  expect(await frame.lockScreenIsOnTop()).toBe(true);
+  await frame.tapPin(ADMIN_PIN);
+  await expect(frame.lockScreen).toBeHidden({ timeout: 15_000 });
+  await expect(frame.printPromptTitle).toBeVisible();
+
+  await page.getByTestId('print-prompt-confirm-btn').click();
+  await expect(frame.printPromptTitle).toHaveCount(0);
+  await expect(page.getByTestId('thermal-receipt')).toContainText(orderNumber);
+  await frame.lockFromKeyboard();
+  expect(await frame.lockScreenIsOnTop()).toBe(true);
+});

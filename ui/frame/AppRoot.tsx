@@ -9,6 +9,7 @@ import { defaultSettingsRow } from '../store/defaults';
 import type { Customer, Device, SettingsTab, UserRole, WorkOrder, WorkshopSettings } from '../store/types';
 import { AppHeader } from './AppHeader';
 import { SettingsErrorScreen, SettingsLoadingScreen } from './BootScreens';
+import { DialogLayer } from './DialogLayer';
 import { InitialSetupWizard } from './InitialSetupWizard';
 import { loadErrorMessage, loadWorkshopSettings } from './loadWorkshopSettings';
 import { PinLockScreen } from './PinLockScreen';
@@ -157,61 +158,87 @@ export function AppRoot() {
       <main className="mx-auto max-w-7xl p-4 print:max-w-none print:p-0">{renderScreen()}</main>
 
       {formOpen && (
-        <WorkOrderForm initialOrder={editingOrder} preselectedDevice={preselectedDevice} onClose={closeForm} onSaved={onOrderSaved} />
+        <DialogLayer>
+          <WorkOrderForm initialOrder={editingOrder} preselectedDevice={preselectedDevice} onClose={closeForm} onSaved={onOrderSaved} />
+        </DialogLayer>
       )}
       {promptOrder && (
-        <PrintPromptDialog
-          isOpen
-          title={PRINT_PROMPT_TITLE}
-          documentType={PRINT_PROMPT_DOCUMENT_TYPE}
-          documentIdentifier={printPromptIdentifier(promptOrder)}
-          details={printPromptDetails(promptOrder, settings)}
-          onConfirmPrint={() => {
-            const order = promptOrder;
-            setPromptOrder(null);
-            void openTicket(order);
-          }}
-          onSkip={() => setPromptOrder(null)}
-        />
+        <DialogLayer>
+          <PrintPromptDialog
+            isOpen
+            title={PRINT_PROMPT_TITLE}
+            documentType={PRINT_PROMPT_DOCUMENT_TYPE}
+            documentIdentifier={printPromptIdentifier(promptOrder)}
+            details={printPromptDetails(promptOrder, settings)}
+            onConfirmPrint={() => {
+              const order = promptOrder;
+              setPromptOrder(null);
+              void openTicket(order);
+            }}
+            onSkip={() => setPromptOrder(null)}
+          />
+        </DialogLayer>
       )}
       {ticket && (
-        <ThermalTicketPreview order={ticket.order} settings={settings} customer={ticket.customer} onClose={() => setTicket(null)} />
+        <DialogLayer>
+          <ThermalTicketPreview order={ticket.order} settings={settings} customer={ticket.customer} onClose={() => setTicket(null)} />
+        </DialogLayer>
       )}
-      {sheet && <ServiceSheetA4 order={sheet.order} settings={settings} customer={sheet.customer} onClose={() => setSheet(null)} />}
+      {sheet && (
+        <DialogLayer>
+          <ServiceSheetA4 order={sheet.order} settings={settings} customer={sheet.customer} onClose={() => setSheet(null)} />
+        </DialogLayer>
+      )}
       {searchOpen && (
-        <GlobalSearchDialog
-          isOpen
-          onClose={() => setSearchOpen(false)}
-          onSelectOrder={(order) => {
-            openForm(order, null);
-            setSearchOpen(false);
-          }}
-          onSelectCustomer={() => setSearchOpen(false)}
-          onSelectPart={() => setSearchOpen(false)}
-          onSelectDevice={(device) => {
-            openForm(null, device);
-            setSearchOpen(false);
-          }}
-        />
+        <DialogLayer>
+          <GlobalSearchDialog
+            isOpen
+            onClose={() => setSearchOpen(false)}
+            onSelectOrder={(order) => {
+              openForm(order, null);
+              setSearchOpen(false);
+            }}
+            onSelectCustomer={() => setSearchOpen(false)}
+            onSelectPart={() => setSearchOpen(false)}
+            onSelectDevice={(device) => {
+              openForm(null, device);
+              setSearchOpen(false);
+            }}
+          />
+        </DialogLayer>
       )}
       {isAdmin && settingsOpen && (
-        <WorkshopSettingsModal settings={settings} initialTab={settingsTab} onClose={() => setSettingsOpen(false)} onSaved={setSettings} />
+        <DialogLayer>
+          <WorkshopSettingsModal settings={settings} initialTab={settingsTab} onClose={() => setSettingsOpen(false)} onSaved={setSettings} />
+        </DialogLayer>
       )}
-      {isAdmin && closingOpen && <CashClosingDialog settings={settings} onClose={() => setClosingOpen(false)} />}
+      {isAdmin && closingOpen && (
+        <DialogLayer>
+          <CashClosingDialog settings={settings} onClose={() => setClosingOpen(false)} />
+        </DialogLayer>
+      )}
       {locked && (
-        <PinLockScreen settings={settings} onUnlock={(accepted) => {
-          setRole(accepted);
-          setLocked(false);
-        }} />
+        <DialogLayer>
+          <PinLockScreen settings={settings} onUnlock={(accepted) => {
+            setRole(accepted);
+            setLocked(false);
+          }} />
+        </DialogLayer>
       )}
       {isInitialSetupNeeded(settings) && (
-        <InitialSetupWizard settings={settings} onCompleted={(row) => {
-          setSettings(row);
-          setLocked(false);
-          setRole('ADMIN');
-        }} />
+        <DialogLayer>
+          <InitialSetupWizard settings={settings} onCompleted={(row) => {
+            setSettings(row);
+            setLocked(false);
+            setRole('ADMIN');
+          }} />
+        </DialogLayer>
       )}
-      {remoteServicesOpen && <RemoteServicesModal onClose={() => setRemoteServicesOpen(false)} />}
+      {remoteServicesOpen && (
+        <DialogLayer>
+          <RemoteServicesModal onClose={() => setRemoteServicesOpen(false)} />
+        </DialogLayer>
+      )}
     </div>
   );
 }

@@ -2,6 +2,7 @@
 import { Delete, KeyRound, Lock, LockOpen } from 'lucide-react';
 import { useEffect } from 'react';
 import type { UserRole, WorkshopSettings } from '../store/types';
+import { technicianAccounts } from './pinSecurity';
 import { MAX_PIN_DIGITS, MIN_PIN_DIGITS, usePinEntry } from './usePinEntry';
 
 export interface PinLockScreenProps {
@@ -39,7 +40,7 @@ export function PinLockScreen({ settings, onUnlock }: PinLockScreenProps) {
     return () => window.removeEventListener('keydown', onKeyDown);
   }, [paused, pin.addDigit, pin.removeDigit, pin.clearEntry, pin.submit]);
 
-  const technicians = settings.technicians ?? [];
+  const technicians = technicianAccounts(settings);
   const title = (settings.name || 'QUINTAVELLORO FIX').toUpperCase();
   const keyClass =
     'h-14 rounded-xl bg-slate-800/80 text-xl font-semibold text-slate-100 transition hover:bg-slate-700 active:scale-95 disabled:cursor-not-allowed disabled:opacity-40';

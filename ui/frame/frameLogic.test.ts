@@ -1,4 +1,4 @@
-import { beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { offlineDb } from '../store/db';
 import { DEFAULT_WORKSHOP_SETTINGS } from '../store/defaults';
 import type { WorkOrder, WorkshopSettings } from '../store/types';
@@ -7,7 +7,7 @@ import { isInitialSetupNeeded } from './pinSecurity';
 import { printPromptDetails, printPromptIdentifier } from './printPrompt';
 import { validateSetupInput } from './setupValidation';
 import { buildSupportChatLink } from './supportLink';
-import { nextTheme } from './theme';
+import { nextTheme, readStoredTheme } from './theme';
 
 function row(change: Partial<WorkshopSettings> = {}): WorkshopSettings {
   return { ...DEFAULT_WORKSHOP_SETTINGS, technicians: [], ...change };
@@ -55,6 +55,30 @@ describe('load step', () => {
     expect(stored).toMatchObject({ is_initial_setup_completed: true, admin_pin: 'pbkdf2:v1:600000:s:ab' });
     expect(settings).toEqual(stored);
   }, 60_000);
+
+  describe('with a broken local storage', () => {
+    afterEach(() => vi.unstubAllGlobals());
+    const failing = {
+      getItem: () => { throw new DOMException('denegado', 'SecurityError'); },
+      setItem: () => { throw new DOMException('lleno', 'QuotaExceededError'); },
+      removeItem: () => { throw new DOMException('denegado', 'SecurityError'); },
+      clear: () => undefined, key: () => null, length: 0,
+    };
+    const unreadable = {
+      getItem: (key: string) => (key === 'quintavelloro_initial_setup_completed' ? null : '{no es json'),
+      setItem: () => { throw new DOMException('lleno', 'QuotaExceededError'); },
+      removeItem: () => undefined, clear: () => undefined, key: () => null, length: 0,
+    };
+    // An unreadable theme value counts as light; a storage that cannot be read as none stored (dark).
+    it.each([['throws on every use', failing, 'dark'], ['is full and holds unreadable JSON', unreadable, '{no es json']])(
+      'the load step still opens the interface when storage %s', async (_name, storage, theme) => {
+        vi.stubGlobal('localStorage', storage);
+        const { settings, startLocked } = await loadWorkshopSettings();
+        expect(startLocked).toBe(false);
+        expect(settings.id).toBe('workshop_default');
+        expect(readStoredTheme()).toBe(theme);
+      }, 60_000);
+  });
 
   it('names the failure, or says the database could not be read', () => {
     expect(loadErrorMessage(new Error('Disco bloqueado'))).toBe('Disco bloqueado');

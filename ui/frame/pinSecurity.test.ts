@@ -120,6 +120,12 @@ describe('loginWithPin', () => {
     expect(await offlineDb.sync_queue.count()).toBe(0);
   });
 
+  it('still lets the administrator in when the technician list holds entries that are no records', async () => {
+    const broken = [null, 'x', tech('tech_1', legacy5555)] as unknown as WorkshopSettings['technicians'];
+    expect(await loginWithPin(row({ admin_pin: '2468', technicians: broken }), '2468')).toEqual({ success: true, role: 'ADMIN' });
+    expect((await loginWithPin(row({ admin_pin: '2468', technicians: broken }), '5555')).role).toBe('TECH');
+  });
+
   it('keeps the first match in the fixed order', async () => {
     // Same PIN for administrator and a technician: always ADMIN.
     expect((await loginWithPin(row({ admin_pin: current4821, technicians: [tech('t', current4821)] }), '4821')).role)

@@ -30,6 +30,12 @@ export function deactivatedTechnicianMessage(name: string): string {
   return `La cuenta del técnico "${name}" se encuentra desactivada. Contacte al administrador.`;
 }
 
+/** The row's technician accounts in list order; a missing list, or entries that are no records, count as none. */
+export function technicianAccounts(row: Pick<WorkshopSettings, 'technicians'>): Technician[] {
+  const list: unknown = row.technicians;
+  return Array.isArray(list) ? list.filter((t): t is Technician => !!t && typeof t === 'object') : [];
+}
+
 function isCurrentForm(stored: string): boolean {
   return stored.startsWith(CURRENT_PIN_FORM_START);
 }
@@ -62,7 +68,7 @@ export async function loginWithPin(row: WorkshopSettings, enteredPin: string): P
 
   const adminPin = row.admin_pin ?? '';
   const techPin = row.tech_pin ?? '';
-  const technicians = row.technicians ?? [];
+  const technicians = technicianAccounts(row);
   const matches = startVerifications(pin, [adminPin, techPin, ...technicians.map((t) => t.pin ?? '')]);
 
   if (adminPin && (await matches(adminPin))) {

@@ -15,6 +15,8 @@ export class FramePage {
   get pinError() { return this.byTestId('pin-error-message'); }
   get errorScreen() { return this.byTestId('settings-error-screen'); }
   get themeToggle() { return this.byTestId('theme-toggle-btn'); }
+  get orderForm() { return this.byTestId('work-order-form'); }
+  get printPromptTitle() { return this.byTestId('print-prompt-title'); }
 
   adminButtons(): Locator[] {
     return ['header-technicians-btn', 'header-printer-btn', 'header-closing-btn', 'header-settings-btn'].map((id) => this.byTestId(id));
@@ -42,6 +44,36 @@ export class FramePage {
 
   async filledDots(): Promise<number> {
     return this.page.locator('[data-testid^="pin-dot-"][data-filled="true"]').count();
+  }
+
+  /** Receives a device through the intake form with the fewest fields the save needs. */
+  async receiveDevice(values: { brand: string; model: string; fault: string; askPrint: boolean }): Promise<void> {
+    await this.page.getByRole('button', { name: 'Recibir Equipo' }).click();
+    const form = this.orderForm;
+    await form.getByTestId('device-search-input').fill(`${values.brand} ${values.model}`);
+    await form.getByRole('button', { name: /^Registrar como texto libre/ }).click();
+    await form.getByLabel('Marca', { exact: true }).fill(values.brand);
+    await form.getByLabel('Modelo Comercial', { exact: true }).fill(values.model);
+    await form.getByLabel('Falla Manifestada por el Cliente *', { exact: true }).fill(values.fault);
+    await form.getByLabel('Preguntar si deseo imprimir ticket térmico al guardar').setChecked(values.askPrint);
+    await form.getByRole('button', { name: 'Registrar e Ingresar Orden' }).click();
+  }
+
+  /** Presses the header's lock button the way the keyboard reaches it, also beneath an open dialog. */
+  async lockFromKeyboard(): Promise<void> {
+    await this.byTestId('header-lock-btn').evaluate((button: HTMLElement) => {
+      button.focus();
+      button.click();
+    });
+    await expect(this.lockScreen).toBeVisible();
+  }
+
+  /** Whether the lock screen is what the middle of the window shows, above every dialog. */
+  async lockScreenIsOnTop(): Promise<boolean> {
+    return this.page.evaluate(() => {
+      const top = document.elementFromPoint(window.innerWidth / 2, window.innerHeight / 2);
+      return !!top?.closest('[data-testid="lock-screen-container"]');
+    });
   }
 
   async lock(): Promise<void> {
