@@ -172,6 +172,14 @@ test('a device received into repair is stored, queued and its ticket goes to the
   await page.getByTestId('ticket-width-58mm').click();
   await expect(ticket).toHaveClass(/ticket-58mm/);
 
+  // On paper only the ticket shows: not the header, the tabs or the controls of the preview.
+  await page.emulateMedia({ media: 'print' });
+  await expect(ticket).toBeVisible();
+  await expect(page.getByTestId('workshop-header-logo')).toBeHidden();
+  await expect(page.getByTestId('silent-print-btn')).toBeHidden();
+  await expect(page.getByText('Catálogo de Dispositivos')).toBeHidden();
+  await page.emulateMedia({ media: 'screen' });
+
   // Outside the host the silent print asks for the browser's print dialog, then the preview closes.
   await page.evaluate(() => {
     (window as unknown as { printCalls: number }).printCalls = 0;

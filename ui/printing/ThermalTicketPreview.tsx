@@ -2,7 +2,6 @@
 // through the browser's print dialog.
 import { AlertCircle, CheckCircle2, Loader2, Printer, X, Zap } from 'lucide-react';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
-import { createPortal } from 'react-dom';
 import type { Customer, WorkOrder, WorkshopSettings } from '../store/types';
 import { isHost } from './hostBridge';
 import { printServiceReceipt } from './printReceipts';
@@ -82,7 +81,7 @@ export function ThermalTicketPreview({ order, settings, customer, onClose }: The
   const logo = settings.logo || settings.logo_url;
   const is58 = widthText === '58mm';
 
-  return createPortal(
+  return (
     <div className="print-overlay fixed inset-0 z-[70] flex items-center justify-center bg-black/75 p-4">
       <div className="print-card flex max-h-[92vh] w-full max-w-[512px] flex-col overflow-hidden rounded-2xl border border-slate-700 bg-graphite-900 text-slate-100 shadow-2xl">
         <div className="print-hidden no-print space-y-3 border-b border-slate-800 p-4">
@@ -204,7 +203,6 @@ export function ThermalTicketPreview({ order, settings, customer, onClose }: The
           </div>
         </div>
       </div>
-    </div>,
-    document.body,
+    </div>
   );
 }
