@@ -1,5 +1,6 @@
 #include "argument_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace qv::host {
@@ -32,12 +33,21 @@ std::string quoted(const std::string& text) {
   return out + "\"";
 }
 
+// The shortest form that reads back the same, written as the reader writes floats:
+// "1.0", "1.5", "1e20", "1e-7" (no "+" and no leading zeros in the exponent).
 std::string float_text(const json& value) {
-  std::string text = value.dump();  // shortest form that reads back the same
-  if (text.find_first_of(".eE") == std::string::npos && text.find_first_of("0123456789") != std::string::npos) {
-    text += ".0";
+  std::string text = value.dump();
+  const std::size_t exponent = text.find_first_of("eE");
+  if (exponent == std::string::npos) {
+    if (text.find_first_of("0123456789") != std::string::npos && text.find('.') == std::string::npos) text += ".0";
+    return text;
   }
-  return text;
+  std::string mantissa = text.substr(0, exponent);
+  std::string digits = text.substr(exponent + 1);
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.erase(0, 1);
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+  return mantissa + "e" + (negative ? "-" : "") + digits;
 }
 
 ArgumentFault invalid_type(const json& found, std::string_view expected) {

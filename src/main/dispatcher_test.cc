@@ -129,6 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
         RejectionCase{"print_thermal_raw", R"({"bytes": [1.0]})",
                       "invalid args `bytes` for command `print_thermal_raw`: invalid type: floating point `1.0`, "
                       "expected u8"},
+        RejectionCase{"print_thermal_raw", R"({"bytes": [1e20]})",
+                      "invalid args `bytes` for command `print_thermal_raw`: invalid type: floating point `1e20`, "
+                      "expected u8"},
+        RejectionCase{"print_thermal_raw", R"({"bytes": [-2.5e-7]})",
+                      "invalid args `bytes` for command `print_thermal_raw`: invalid type: floating point `-2.5e-7`, "
+                      "expected u8"},
         RejectionCase{"print_thermal_raw", R"({"bytes": [null]})",
                       "invalid args `bytes` for command `print_thermal_raw`: invalid type: null, expected u8"},
         RejectionCase{"print_thermal_raw", R"({"bytes": [[1]]})",

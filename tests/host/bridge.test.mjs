@@ -1,5 +1,16 @@
 // The page's command calls through the real host's bridge.
+import { createServer } from 'node:http';
 import { check, equal, runTests, startHost } from './lib/hostHarness.mjs';
+
+// A page of another origin that the policy lets the page frame (http://localhost:4000):
+// it tries the host's handler directly and reports what happened to its parent.
+const FOREIGN_FRAME = `<!doctype html><script>
+  const report = (result) => parent.postMessage({ ipc: typeof window.__QUINTAVELLORO_IPC__, result }, '*');
+  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quintavelloro;
+  if (!handler) report('no handler');
+  else handler.postMessage({ token: 'guess', cmd: 'get_printers', args: '{}' })
+    .then(() => report('resolved'), (e) => report(String(e && e.message !== undefined ? e.message : e)));
+</script>`;
 
 const host = await startHost();
 try {
@@ -44,6 +55,36 @@ try {
         .then((value) => ({ ok: true, value }), (error) => ({ ok: false, error }))`);
       check(!big.ok && big.error.includes('invalid value: integer `300`'), `huge array: ${JSON.stringify(big).slice(0, 200)}`);
       equal((await host.invoke('get_printers')).ok, true, 'the host still answers');
+    },
+
+    'a frame of another origin gets no channel and its messages are refused': async () => {
+      const server = createServer((req, res) => {
+        res.writeHead(200, { 'content-type': 'text/html' });
+        res.end(FOREIGN_FRAME);
+      });
+      const listening = await new Promise((resolve) => {
+        server.once('error', () => resolve(false));
+        server.listen(4000, '127.0.0.1', () => resolve(true));
+      });
+      if (!listening) {
+        console.log('# skipped: port 4000 is in use');
+        return;
+      }
+      try {
+        const seen = await host.evaluate(`new Promise((resolve, reject) => {
+          const frame = document.createElement('iframe');
+          addEventListener('message', (event) => {
+            if (event.source === frame.contentWindow) { frame.remove(); resolve(event.data); }
+          });
+          setTimeout(() => reject('the frame did not report'), 10000);
+          frame.src = 'http://localhost:4000/frame.html';
+          document.body.append(frame);
+        })`);
+        equal(seen.ipc, 'undefined', 'channel in the foreign frame');
+        check(String(seen.result).includes('Llamada rechazada'), `foreign frame's message: ${JSON.stringify(seen)}`);
+      } finally {
+        server.close();
+      }
     },
 
     'a message without the page channel is refused': async () => {

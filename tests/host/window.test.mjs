@@ -1,6 +1,30 @@
-// The real host's window: title, size, centred position, minimum size, clean stop.
+// The real host's window: title, size, centred position, minimum size, confirmation
+// boxes, clean stop.
 import { execFileSync } from 'node:child_process';
 import { check, equal, runTests, withHost } from './lib/hostHarness.mjs';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Opens confirm() from a key press in the page, answers it with `answerKey` on the display
+// and returns { answer, waited }. The page cannot be evaluated while the box is open, so
+// the answer key is pressed again until the page answers.
+async function answerConfirm(host, id, answerKey) {
+  await host.evaluate(`(window.__qvConfirm = null, document.addEventListener('keydown', (event) => {
+    if (event.key !== 'F8') return;
+    const opened = performance.now();
+    const answer = confirm('¿Eliminar el repuesto?');
+    window.__qvConfirm = { answer, waited: performance.now() - opened };
+  }, { once: true, capture: true }), true)`);
+  execFileSync('xdotool', ['windowfocus', '--sync', id]);
+  execFileSync('xdotool', ['key', '--clearmodifiers', 'F8']);
+  for (let attempt = 0; attempt < 20; attempt += 1) {
+    await sleep(500);
+    execFileSync('xdotool', ['key', '--clearmodifiers', answerKey]);
+    const settled = await Promise.race([host.evaluate('window.__qvConfirm'), sleep(2000).then(() => undefined)]);
+    if (settled) return settled;
+  }
+  throw new Error(`the confirmation box never answered to ${answerKey}`);
+}
 
 const TITLE = 'QUINTAVELLORO — Software Profesional para Técnicos de Celulares';
 
@@ -31,6 +55,16 @@ await runTests({
     check(!/maximum size/.test(hints), `unexpected maximum size:\n${hints}`);
     const icon = execFileSync('xprop', ['-id', id, '_NET_WM_ICON'], { encoding: 'utf8' });
     check(/Icon \(32 x 32\)/.test(icon), `window icon missing:\n${icon.slice(0, 200)}`);
+  }),
+
+  'a confirmation box blocks the page until answered and returns the answer': () => withHost({}, async (host) => {
+    await host.waitForPage();
+    const id = await host.windowId();
+    for (const [key, expected] of [['Return', true], ['Escape', false]]) {
+      const { answer, waited } = await answerConfirm(host, id, key);
+      equal(answer, expected, `answer to ${key}`);
+      check(waited >= 400, `confirm() returned after ${waited} ms, before it was answered`);
+    }
   }),
 
   'SIGTERM ends the host cleanly': async () => {

@@ -13,4 +13,9 @@ import './styles.css';
 import { createRoot } from 'react-dom/client';
 import { AppRoot } from '../frame/AppRoot';
 
+// A file dropped outside a drop zone must not replace the interface with the file itself;
+// drop zones handle their own events before these.
+window.addEventListener('dragover', (event) => event.preventDefault());
+window.addEventListener('drop', (event) => event.preventDefault());
+
 createRoot(document.getElementById('root')!).render(<AppRoot />);

@@ -15,6 +15,7 @@
 #include "host_commands.h"
 #include "launcher.h"
 #include "launcher_system_linux.h"
+#include "page_source.h"
 #include "profile_dir.h"
 #include "window_icon.h"
 
@@ -93,7 +94,7 @@ std::expected<void, std::string> run_application() {
 
   GtkWidget* window = create_window();
   gtk_container_add(GTK_CONTAINER(window), view);
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), std::string(config::kStartUrl).c_str());
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), std::string(kPageUrl).c_str());
   gtk_widget_show_all(window);
   gtk_widget_grab_focus(view);
 

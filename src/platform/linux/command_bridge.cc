@@ -7,6 +7,7 @@
 
 #include "config.h"
 #include "gobject_ptr.h"
+#include "page_source.h"
 
 namespace qv::platform {
 namespace {
@@ -69,7 +70,7 @@ CommandBridge::CommandBridge(WebKitUserContentManager* content_manager, host::Co
   const std::string signal = "script-message-with-reply-received::" + name;
   g_signal_connect(content_manager, signal.c_str(), G_CALLBACK(on_message), this);
 
-  const std::string origin_pattern = std::string(config::kOrigin) + "/*";
+  const std::string origin_pattern = page_url_pattern();
   const char* allow[] = {origin_pattern.c_str(), nullptr};
   const std::string script = bridge_script(token_);
   WebKitUserScript* user_script =
@@ -89,7 +90,7 @@ bool CommandBridge::from_own_page(JSCValue* message) const {
   if (view_ == nullptr || !jsc_value_is_object(message)) return false;
   const char* uri = webkit_web_view_get_uri(view_);
   std::string_view page(uri != nullptr ? uri : "");
-  if (!page.starts_with(std::string(config::kOrigin) + "/")) return false;
+  if (!page.starts_with(kPageUrl)) return false;
   // Only the script in our own top frame knows the token; other frames cannot read it.
   return string_property(message, "token") == token_;
 }
