@@ -172,3 +172,17 @@ test('a saved order asks to print only when wanted, and the lock screen covers t
   await frame.lockFromKeyboard();
   expect(await frame.lockScreenIsOnTop()).toBe(true);
 });
+
+test('at the smallest window the host allows, every header button stays on screen', async ({ page }) => {
+  await page.setViewportSize({ width: 1000, height: 650 });
+  const frame = new FramePage(page);
+  await frame.open();
+  await frame.completeSetup({ name: 'Taller con un nombre bastante largo para la cabecera', adminPin: ADMIN_PIN });
+
+  const buttons = [...frame.adminButtons(), frame.themeToggle, frame.byTestId('header-lock-btn'), page.getByRole('button', { name: 'Recibir Equipo' })];
+  for (const button of buttons) {
+    const box = (await button.boundingBox())!;
+    expect(box.x + box.width).toBeLessThanOrEqual(1000);
+  }
+  expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(1000);
+});

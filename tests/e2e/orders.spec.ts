@@ -302,3 +302,27 @@ test('a second finger neither breaks the pattern nor the signature; a bare tap i
   await form.root.getByRole('button', { name: 'Borrar' }).click();
   await expect(form.root.getByText('Firmar aquí con el dedo o puntero')).toBeVisible();
 });
+
+test('long unbroken texts wrap inside the ticket instead of running off the paper', async ({ page }) => {
+  await openAsAdministrator(page);
+  await page.getByRole('button', { name: 'Recibir Equipo' }).click();
+  const form = new IntakeForm(page);
+  const longModel = `Z${'9'.repeat(59)}`;
+  await form.root.getByTestId('device-search-input').fill(`Xiaomi ${longModel}`);
+  await form.root.getByRole('button', { name: /^Registrar como texto libre/ }).click();
+  await form.input('IMEI o Número de Serie').fill('3'.repeat(60));
+  await form.input('Falla Manifestada por el Cliente *').fill(`http://ejemplo.com/${'x'.repeat(120)}`);
+  await form.root.getByRole('button', { name: 'Registrar e Ingresar Orden' }).click();
+  await page.getByTestId('print-prompt-confirm-btn').click();
+
+  const ticket = page.getByTestId('thermal-receipt');
+  await expect(ticket).toContainText(longModel);
+  const overflow = () => ticket.evaluate((element) => element.scrollWidth - element.clientWidth);
+  for (const width of ['58mm', '80mm']) {
+    await page.emulateMedia({ media: 'screen' });
+    await page.getByTestId(`ticket-width-${width}`).click();
+    expect(await overflow()).toBeLessThanOrEqual(0);
+    await page.emulateMedia({ media: 'print' });
+    expect(await overflow()).toBeLessThanOrEqual(0);
+  }
+});

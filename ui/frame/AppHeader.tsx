@@ -58,7 +58,7 @@ export function AppHeader(props: AppHeaderProps) {
       <span className="min-w-0 flex-1 truncate text-sm font-medium text-slate-400" title={settings.name}>{settings.name}</span>
 
       <button type="button" onClick={props.onOpenSearch}
-        className={`flex w-56 shrink items-center lg:w-72 gap-2 rounded-lg border px-3 py-1.5 text-left text-sm text-slate-400 ${
+        className={`flex w-56 min-w-0 shrink items-center lg:w-72 gap-2 rounded-lg border px-3 py-1.5 text-left text-sm text-slate-400 ${
           isDark ? 'border-slate-700 bg-graphite-950' : 'border-slate-300 bg-slate-50'}`}>
         <Search className="h-4 w-4 shrink-0" aria-hidden="true" />
         <span className="flex-1 truncate">Buscar OT, cliente, DNI...</span>

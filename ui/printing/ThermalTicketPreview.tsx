@@ -134,7 +134,7 @@ export function ThermalTicketPreview({ order, settings, customer, onClose }: The
         )}
         <div className="print-scroll flex-1 overflow-y-auto bg-slate-950 p-4">
           <div id="thermal-receipt" data-testid="thermal-receipt"
-            className={`${is58 ? 'ticket-58mm' : 'ticket-80mm'} mx-auto bg-white p-4 font-mono text-[11px] leading-tight text-black shadow-lg`}>
+            className={`${is58 ? 'ticket-58mm' : 'ticket-80mm'} mx-auto bg-white p-4 font-mono text-[11px] leading-tight text-black shadow-lg wrap-anywhere`}>
             <div className="text-center">
               {logo && <img src={logo} alt="Logo Taller" className="mx-auto mb-1 max-h-12 max-w-[140px] object-contain" />}
               <p className="font-bold uppercase">{settings.name || 'MI TALLER'}</p>
