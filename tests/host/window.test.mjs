@@ -6,22 +6,24 @@ import { check, equal, runTests, withHost } from './lib/hostHarness.mjs';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Opens confirm() from a key press in the page, answers it with `answerKey` on the display
-// and returns { answer, waited }. The page cannot be evaluated while the box is open, so
-// the answer key is pressed again until the page answers.
+// and returns { answer, closed, presses } (wall-clock times of its return and of each
+// answer key press). The page cannot be evaluated while the box is open, so the answer key is pressed
+// again until the page answers. Nothing here depends on how fast the keys are handled.
 async function answerConfirm(host, id, answerKey) {
   await host.evaluate(`(window.__qvConfirm = null, document.addEventListener('keydown', (event) => {
     if (event.key !== 'F8') return;
-    const opened = performance.now();
     const answer = confirm('¿Eliminar el repuesto?');
-    window.__qvConfirm = { answer, waited: performance.now() - opened };
+    window.__qvConfirm = { answer, closed: Date.now() };
   }, { once: true, capture: true }), true)`);
   execFileSync('xdotool', ['windowfocus', '--sync', id]);
   execFileSync('xdotool', ['key', '--clearmodifiers', 'F8']);
+  const presses = [];
   for (let attempt = 0; attempt < 20; attempt += 1) {
     await sleep(500);
+    presses.push(Date.now());
     execFileSync('xdotool', ['key', '--clearmodifiers', answerKey]);
     const settled = await Promise.race([host.evaluate('window.__qvConfirm'), sleep(2000).then(() => undefined)]);
-    if (settled) return settled;
+    if (settled) return { ...settled, presses };
   }
   throw new Error(`the confirmation box never answered to ${answerKey}`);
 }
@@ -61,9 +63,11 @@ await runTests({
     await host.waitForPage();
     const id = await host.windowId();
     for (const [key, expected] of [['Return', true], ['Escape', false]]) {
-      const { answer, waited } = await answerConfirm(host, id, key);
+      const { answer, closed, presses } = await answerConfirm(host, id, key);
       equal(answer, expected, `answer to ${key}`);
-      check(waited >= 400, `confirm() returned after ${waited} ms, before it was answered`);
+      // Only an answer key can close a box that blocks, so it returns after the first one
+      // was pressed; a box that did not block returns false at once (caught for Return).
+      check(closed >= presses[0], `confirm() returned ${presses[0] - closed} ms before any answer key was pressed`);
     }
   }),
 
