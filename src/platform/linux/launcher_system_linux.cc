@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "config.h"
@@ -149,6 +151,12 @@ std::expected<long, std::string> LinuxLauncherSystem::spawn(const launcher::Spaw
   int error = posix_spawnp(&pid, request.program.c_str(), actions.get(), attributes.get(), argv.data(), envp.data());
   if (error == ENOENT) return std::unexpected(std::string("program not found"));
   if (error != 0) return std::unexpected(std::string(std::strerror(error)));
+  // The host never waits for the service, but collects it when it ends so no defunct
+  // entry stays behind while the window is open.
+  std::thread([pid] {
+    while (::waitpid(pid, nullptr, 0) == -1 && errno == EINTR) {
+    }
+  }).detach();
   return static_cast<long>(pid);
 }
 

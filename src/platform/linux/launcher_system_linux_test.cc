@@ -113,6 +113,27 @@ TEST_F(LauncherTree, ShellFallBackRunsTheServiceAndNeverParsesThePath) {
   EXPECT_FALSE(fs::exists(fs::current_path() / "INJECTED"));
 }
 
+// State letter of a process in /proc, or 0 once it is gone for good.
+char process_state(long pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  auto close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() ? 0 : text[close + 2];
+}
+
+TEST_F(LauncherTree, AServiceThatEndsLeavesNoDefunctEntry) {
+  TreeSystem system;
+  launcher::SpawnRequest request{"true", {}, root_, {}, false};
+  auto pid = system.spawn(request);
+  ASSERT_TRUE(pid.has_value()) << pid.error();
+  char state = process_state(*pid);
+  for (int attempt = 0; attempt < 200 && state != 0; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    state = process_state(*pid);
+  }
+  EXPECT_EQ(state, 0) << "the ended service is still listed (state " << state << ")";
+}
+
 TEST_F(LauncherTree, MissingProgramIsReportedAsNotFound) {
   TreeSystem system;
   launcher::SpawnRequest request{"qv-no-such-program", {}, root_, {}, false};
