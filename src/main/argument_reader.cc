@@ -1,7 +1,7 @@
 #include "argument_reader.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace qv::host {
 namespace {
@@ -33,21 +33,40 @@ std::string quoted(const std::string& text) {
   return out + "\"";
 }
 
-// The shortest form that reads back the same, written as the reader writes floats:
-// "1.0", "1.5", "1e20", "1e-7" (no "+" and no leading zeros in the exponent).
+// A float as the reader writes it: the shortest digits that read back the same, always in
+// positional notation (never with an exponent), with ".0" when there is no fraction:
+// "1.0", "1.5", "100000000000000000000.0", "-0.00000025".
 std::string float_text(const json& value) {
-  std::string text = value.dump();
-  const std::size_t exponent = text.find_first_of("eE");
-  if (exponent == std::string::npos) {
-    if (text.find_first_of("0123456789") != std::string::npos && text.find('.') == std::string::npos) text += ".0";
-    return text;
+  const std::string text = value.dump();  // shortest digits, possibly "1e+20" or "2.5e-07"
+  const bool negative = text.starts_with('-');
+  const std::size_t exponent_at = text.find_first_of("eE");
+  const std::string mantissa = text.substr(negative ? 1 : 0, exponent_at == std::string::npos
+                                                                  ? std::string::npos
+                                                                  : exponent_at - (negative ? 1 : 0));
+  const int exponent = exponent_at == std::string::npos ? 0 : std::stoi(text.substr(exponent_at + 1));
+
+  // Digits without the point, and how many of them stand before the point.
+  const std::size_t point = mantissa.find('.');
+  std::string digits = mantissa;
+  if (point != std::string::npos) digits.erase(point, 1);
+  long integer_digits = static_cast<long>(point == std::string::npos ? mantissa.size() : point) + exponent;
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return negative ? "-0.0" : "0.0";
+  digits.erase(0, first);
+  integer_digits -= static_cast<long>(first);
+  digits.erase(digits.find_last_not_of('0') + 1);
+
+  std::string out = negative ? "-" : "";
+  const long count = static_cast<long>(digits.size());
+  if (integer_digits <= 0) {
+    out += "0." + std::string(static_cast<std::size_t>(-integer_digits), '0') + digits;
+  } else if (integer_digits >= count) {
+    out += digits + std::string(static_cast<std::size_t>(integer_digits - count), '0') + ".0";
+  } else {
+    out += digits.substr(0, static_cast<std::size_t>(integer_digits)) + "." +
+           digits.substr(static_cast<std::size_t>(integer_digits));
   }
-  std::string mantissa = text.substr(0, exponent);
-  std::string digits = text.substr(exponent + 1);
-  const bool negative = !digits.empty() && digits.front() == '-';
-  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.erase(0, 1);
-  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
-  return mantissa + "e" + (negative ? "-" : "") + digits;
+  return out;
 }
 
 ArgumentFault invalid_type(const json& found, std::string_view expected) {

@@ -129,11 +129,27 @@ INSTANTIATE_TEST_SUITE_P(
         RejectionCase{"print_thermal_raw", R"({"bytes": [1.0]})",
                       "invalid args `bytes` for command `print_thermal_raw`: invalid type: floating point `1.0`, "
                       "expected u8"},
+        // Floats read as the reader writes them: positional, never with an exponent.
         RejectionCase{"print_thermal_raw", R"({"bytes": [1e20]})",
-                      "invalid args `bytes` for command `print_thermal_raw`: invalid type: floating point `1e20`, "
-                      "expected u8"},
+                      "invalid args `bytes` for command `print_thermal_raw`: invalid type: floating point "
+                      "`100000000000000000000.0`, expected u8"},
         RejectionCase{"print_thermal_raw", R"({"bytes": [-2.5e-7]})",
-                      "invalid args `bytes` for command `print_thermal_raw`: invalid type: floating point `-2.5e-7`, "
+                      "invalid args `bytes` for command `print_thermal_raw`: invalid type: floating point "
+                      "`-0.00000025`, expected u8"},
+        RejectionCase{"print_thermal_raw", R"({"bytes": [100.0]})",
+                      "invalid args `bytes` for command `print_thermal_raw`: invalid type: floating point `100.0`, "
+                      "expected u8"},
+        RejectionCase{"print_thermal_raw", R"({"bytes": [-0.0]})",
+                      "invalid args `bytes` for command `print_thermal_raw`: invalid type: floating point `-0.0`, "
+                      "expected u8"},
+        RejectionCase{"print_thermal_raw", R"({"bytes": [0.1]})",
+                      "invalid args `bytes` for command `print_thermal_raw`: invalid type: floating point `0.1`, "
+                      "expected u8"},
+        RejectionCase{"print_thermal_raw", R"({"bytes": [123.456e3]})",
+                      "invalid args `bytes` for command `print_thermal_raw`: invalid type: floating point `123456.0`, "
+                      "expected u8"},
+        RejectionCase{"print_thermal_raw", R"({"bytes": [1.25e-3]})",
+                      "invalid args `bytes` for command `print_thermal_raw`: invalid type: floating point `0.00125`, "
                       "expected u8"},
         RejectionCase{"print_thermal_raw", R"({"bytes": [null]})",
                       "invalid args `bytes` for command `print_thermal_raw`: invalid type: null, expected u8"},
