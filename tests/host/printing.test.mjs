@@ -51,6 +51,25 @@ try {
       check(job.endsWith('\n\n\n\n\n\x1d\x56\x41\x03'), 'feed and cut');
     },
 
+    'a long text and a large byte list cross the bridge whole': async () => {
+      // Built inside the page: the inspector link that drives the page cannot carry them.
+      const answer = (cmd, args) => host.evaluate(`window.__QUINTAVELLORO_IPC__.invoke('${cmd}', ${args})
+        .then((value) => ({ ok: true, value }), (error) => ({ ok: false, error }))`);
+      const line = 'Línea de reparación ñ ¡ok!\n';
+      equal(await answer('print_thermal_text',
+        `{ printerName: 'escpos', text: ${JSON.stringify(line)}.repeat(40000), cutPaper: false }`),
+      { ok: true, value: "Ticket impreso con éxito en 'escpos'" }, 'text answer');
+      check((await cups.waitForJob(++jobs)).equals(Buffer.from([...INIT, ...bytes(line.repeat(40000)), 0x0a, 0x0a, 0x0a, 0x0a])),
+        'text job bytes');
+
+      const byteAt = (i) => (i * 131 + (i >> 8)) % 256;
+      equal(await answer('print_thermal_raw',
+        `{ printerName: 'escpos', bytes: Array.from({ length: 300000 }, (_, i) => (${byteAt})(i)) }`),
+      { ok: true, value: "Ticket impreso con éxito en 'escpos'" }, 'raw answer');
+      check((await cups.waitForJob(++jobs)).equals(Buffer.from(Array.from({ length: 300000 }, (_, i) => byteAt(i)))),
+        'raw job bytes');
+    },
+
     'a stopped queue rejects with the open error': async () => {
       equal(await host.invoke('print_thermal_text', { printerName: 'stopped', text: 'x' }), {
         ok: false,
