@@ -185,6 +185,10 @@ export async function startSyncPeer({ port = 3000, host = '127.0.0.1' } = {}) {
 
 if (import.meta.url === pathToFileURL(process.argv[1] ?? '').href) {
   const port = Number(process.argv[2] ?? process.env.SYNC_PEER_PORT ?? 3000);
+  if (!Number.isInteger(port) || port < 0 || port > 65535) {
+    console.error(`sync peer: not a port number: ${process.argv[2] ?? process.env.SYNC_PEER_PORT}`);
+    process.exit(2);
+  }
   const peer = await startSyncPeer({ port });
   console.log(`sync peer listening on ${peer.apiBase}/sync/push-pull`);
   const stop = () => peer.close().then(() => process.exit(0));

@@ -24,6 +24,36 @@ function nativeVersion(name: string): Promise<number> {
   });
 }
 
+const V2_SCHEMA = { ...V1_SCHEMA, cash_closings: 'id, closing_date, created_at, synced' };
+
+/** Each object store of the open database as a declaration: key path first ("++" when auto-incremented), then its indexes. */
+function nativeSchema(db: Dexie): Record<string, string> {
+  const idb = db.backendDB();
+  const names = [...idb.objectStoreNames];
+  const tx = idb.transaction(names, 'readonly');
+  return Object.fromEntries(
+    names.map((name) => {
+      const store = tx.objectStore(name);
+      const indexes = [...store.indexNames].map((index) => {
+        const { unique, multiEntry, keyPath } = store.index(index);
+        if (unique || multiEntry || keyPath !== index) throw new Error(`${name}.${index} is not a plain index on its own field`);
+        return index;
+      });
+      const key = `${store.autoIncrement ? '++' : ''}${String(store.keyPath)}`;
+      return [name, [key, ...indexes].join(', ')];
+    }),
+  );
+}
+
+/** IndexedDB lists index names sorted: sort the declared ones too before comparing. */
+const sorted = (schema: Record<string, string>) =>
+  Object.fromEntries(
+    Object.entries(schema).map(([name, declaration]) => {
+      const [key, ...indexes] = declaration.split(', ');
+      return [name, [key, ...indexes.sort()].join(', ')];
+    }),
+  );
+
 describe('OfflineDB schema', () => {
   const opened: Dexie[] = [];
   afterEach(async () => {
@@ -45,6 +75,7 @@ describe('OfflineDB schema', () => {
     await db.open();
     expect(db.verno).toBe(2);
     expect(db.backendDB().version).toBe(20);
+    expect(sorted(nativeSchema(db))).toEqual(sorted(V2_SCHEMA));
     expect(await db.work_orders.get('wo_1')).toEqual({ id: 'wo_1', order_number: 'OT-2026-0001', status: 'READY' });
     expect(await db.customers.count()).toBe(1);
     expect((await db.sync_queue.toArray())[0]).toMatchObject({ id: 1, record_id: 'cust_1' });
@@ -68,6 +99,7 @@ describe('OfflineDB schema', () => {
       'settings',
       'sync_queue',
     ]);
+    expect(sorted(nativeSchema(db))).toEqual(sorted(V2_SCHEMA));
     const queue = db.sync_queue.schema;
     expect(queue.primKey.auto).toBe(true);
     expect(queue.indexes.map((index) => index.name)).toEqual(['entity', 'action', 'record_id', 'client_timestamp']);

@@ -162,6 +162,12 @@ describe('settings row repair from the mirror', () => {
       row: { technicians: [] },
     },
     {
+      name: 'mirrored technicians that parse to something other than a list change nothing',
+      stored: {},
+      mirror: { [MIRROR_KEYS.technicians]: JSON.stringify(TECH) },
+      row: { technicians: [] },
+    },
+    {
       name: 'setup done, empty PIN, no mirrored PIN: stays without a PIN and no PIN key is written',
       stored: { is_initial_setup_completed: true, admin_pin: '' },
       mirror: {},
@@ -182,8 +188,14 @@ describe('settings row repair from the mirror', () => {
     await db.devices.bulkAdd(CATALOG);
     await db.settings.put(setupRow(stored));
     for (const [key, value] of Object.entries(mirror)) localStorage.setItem(key, value);
+    const warn = vi.spyOn(console, 'warn');
+    const error = vi.spyOn(console, 'error');
     await seed();
     expect(await row()).toMatchObject(expected);
+    // A repair, or a mirror that cannot be read, raises no message.
+    expect(warn).not.toHaveBeenCalled();
+    expect(error).not.toHaveBeenCalled();
+    expect(console.log).not.toHaveBeenCalled();
     for (const [key, value] of Object.entries(mirrorAfter ?? {})) expect(localStorage.getItem(key)).toBe(value);
   });
 

@@ -129,10 +129,10 @@ describe('a successful exchange', () => {
     await vi.waitFor(async () => expect(await db.sync_queue.count()).toBe(0));
     const sent = peer.received.length;
     await vi.waitFor(() => expect(peer.received.length).toBeGreaterThan(sent));
+    // Go offline between exchanges: one still under way would, by succeeding, count as online again.
+    await vi.waitFor(() => expect(manager.isSyncing).toBe(false));
     events.dispatchEvent(new Event('offline'));
     expect(manager.isOnline).toBe(false);
-    // Let an exchange already under way arrive, then expect silence.
-    await new Promise((resolve) => setTimeout(resolve, 250));
     const afterOffline = peer.received.length;
     await new Promise((resolve) => setTimeout(resolve, 150));
     expect(peer.received.length).toBe(afterOffline);
