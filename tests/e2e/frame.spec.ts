@@ -52,9 +52,18 @@ test('four failed PINs start a pause with the keypad disabled', async ({ page })
   await expect(frame.byTestId('keypad-submit')).toBeDisabled();
   await expect(frame.pinError).toHaveCount(0);
 
+  // A restart keeps the pause.
+  await page.reload();
+  await expect(frame.lockoutBanner).toBeVisible();
+  await expect(frame.byTestId('keypad-1')).toBeDisabled();
+
   // The pause ends by itself and the keypad works again.
   await expect(frame.lockoutBanner).toBeHidden({ timeout: 10_000 });
   await expect(frame.byTestId('keypad-1')).toBeEnabled();
+
+  // The count was kept: the fifth failure pauses for 15 seconds.
+  await frame.tapPin('1111');
+  await expect(frame.lockoutBanner).toContainText(/Espere 1[0-5]s para reintentar\./, { timeout: 15_000 });
 });
 
 test('the theme survives a reload', async ({ page }) => {
@@ -95,16 +104,47 @@ test('a database that cannot be opened shows the error screen, and the retry rec
   await expect(frame.errorScreen).toHaveCount(0);
 });
 
-test('overlapping verifications hand over the account of the whole entry', async ({ page }) => {
-  const frame = new FramePage(page);
-  await frame.open();
-  // The technician's six-digit PIN begins with the administrator's four.
-  await frame.completeSetup({ name: 'Taller Solape', adminPin: ADMIN_PIN, techName: 'Luis', techPin: `${ADMIN_PIN}19` });
-  await frame.lock();
-  await page.keyboard.type(`${ADMIN_PIN}19`);
-  await expect(frame.lockScreen).toBeHidden({ timeout: 15_000 });
-  await expect(frame.roleBadge).toHaveText('TÉCNICO');
-});
+for (const order of ['in typing order', 'with the five-digit entry answering after the six-digit one']) {
+  test(`overlapping verifications hand over the account of the whole entry, ${order}`, async ({ page }) => {
+    if (order !== 'in typing order') {
+      // Holds back the derivation of any five-digit entry until the six-digit one has answered.
+      await page.addInitScript(() => {
+        const w = window as unknown as { __qvReorder: boolean };
+        const subtle = crypto.subtle;
+        const importKey = subtle.importKey.bind(subtle);
+        const deriveBits = subtle.deriveBits.bind(subtle);
+        const lengths = new WeakMap<CryptoKey, number>();
+        let sixAnswered: () => void = () => {};
+        const six = new Promise<void>((resolve) => { sixAnswered = resolve; });
+        subtle.importKey = (async (...args: Parameters<SubtleCrypto['importKey']>) => {
+          const key = await (importKey as (...a: unknown[]) => Promise<CryptoKey>)(...args);
+          lengths.set(key, (args[1] as ArrayBuffer).byteLength);
+          return key;
+        }) as SubtleCrypto['importKey'];
+        subtle.deriveBits = (async (params: Pbkdf2Params, key: CryptoKey, length: number) => {
+          const bits = await deriveBits(params, key, length);
+          if (w.__qvReorder && lengths.get(key) === 6) sixAnswered();
+          if (w.__qvReorder && lengths.get(key) === 5) {
+            await six;
+            await new Promise((resolve) => setTimeout(resolve, 100));
+          }
+          return bits;
+        }) as SubtleCrypto['deriveBits'];
+      });
+    }
+    const frame = new FramePage(page);
+    await frame.open();
+    // The technician's six-digit PIN begins with the administrator's four.
+    await frame.completeSetup({ name: 'Taller Solape', adminPin: ADMIN_PIN, techName: 'Luis', techPin: `${ADMIN_PIN}19` });
+    await frame.lock();
+    await page.evaluate(() => { (window as unknown as { __qvReorder: boolean }).__qvReorder = true; });
+    await page.keyboard.type(`${ADMIN_PIN}19`);
+    await expect(frame.lockScreen).toBeHidden({ timeout: 15_000 });
+    await expect(frame.roleBadge).toHaveText('TÉCNICO');
+    // The shorter entries' failures, whenever they arrive, leave no count behind the success.
+    expect(await page.evaluate(() => localStorage.getItem('quintavelloro_pin_lockout_state'))).toBeNull();
+  });
+}
 
 test('support menu, remote services and the hidden manual synchronisation', async ({ page }) => {
   await page.addInitScript(() => {
@@ -115,6 +155,14 @@ test('support menu, remote services and the hidden manual synchronisation', asyn
   const frame = new FramePage(page);
   await frame.open();
   await frame.completeSetup({ name: 'Taller Soporte', adminPin: ADMIN_PIN });
+
+  // A press inside the drop-down leaves it open; a press elsewhere on the header closes it.
+  await frame.byTestId('header-support-btn').click();
+  const dropdown = frame.byTestId('header-support-dropdown');
+  await dropdown.dispatchEvent('mousedown');
+  await expect(dropdown).toBeVisible();
+  await frame.roleBadge.click();
+  await expect(dropdown).toHaveCount(0);
 
   await frame.byTestId('header-support-btn').click();
   await frame.byTestId('support-contact-option').click();
@@ -173,7 +221,7 @@ test('a saved order asks to print only when wanted, and the lock screen covers t
   expect(await frame.lockScreenIsOnTop()).toBe(true);
 });
 
-test('at the smallest window the host allows, every header button stays on screen', async ({ page }) => {
+test('at the smallest window the host allows, every header button stays on screen and the workshop name shows', async ({ page }) => {
   await page.setViewportSize({ width: 1000, height: 650 });
   const frame = new FramePage(page);
   await frame.open();
@@ -185,4 +233,37 @@ test('at the smallest window the host allows, every header button stays on scree
     expect(box.x + box.width).toBeLessThanOrEqual(1000);
   }
   expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(1000);
+  // The long name is cut, not dropped: a readable part of it stays beside the search field.
+  const name = page.locator('header').getByTitle('Taller con un nombre bastante largo para la cabecera');
+  expect((await name.boundingBox())!.width).toBeGreaterThanOrEqual(48);
+});
+
+test('the keyboard cannot reach the interface beneath the setup wizard or the lock screen', async ({ page }) => {
+  const frame = new FramePage(page);
+  // Where each press of Tab lands: inside the given layer, or nowhere in particular (the page itself).
+  const tabStaysIn = async (layerTestId: string) => {
+    for (let press = 0; press < 40; press++) {
+      await page.keyboard.press('Tab');
+      const outside = await page.evaluate((id) => {
+        const active = document.activeElement;
+        if (!active || active === document.body) return null;
+        return active.closest(`[data-testid="${id}"]`) ? null : active.outerHTML.slice(0, 120);
+      }, layerTestId);
+      expect(outside).toBeNull();
+    }
+  };
+
+  await frame.open();
+  await expect(frame.wizard).toBeVisible();
+  await tabStaysIn('initial-setup-modal-overlay');
+  await frame.completeSetup({ name: 'Taller Foco', adminPin: ADMIN_PIN });
+
+  await frame.lock();
+  await tabStaysIn('lock-screen-container');
+  // Space presses whatever control the focus reached (here a key of the pad): nothing beneath opens.
+  await page.keyboard.press('Space');
+  await frame.byTestId('keypad-clear').click();
+  await frame.tapPin(ADMIN_PIN);
+  await expect(frame.lockScreen).toBeHidden({ timeout: 15_000 });
+  await expect(page.getByRole('dialog')).toHaveCount(0);
 });

@@ -37,7 +37,7 @@ export function AppHeader(props: AppHeaderProps) {
   const icon = 'h-5 w-5';
 
   return (
-    <header className={`sticky top-0 z-30 flex items-center gap-3 px-4 py-2.5 print:hidden ${
+    <header className={`sticky top-0 z-30 flex items-center gap-2 px-4 py-2.5 print:hidden xl:gap-3 ${
       isDark ? 'bg-graphite-900 text-slate-100' : 'border-b border-slate-200 bg-white text-slate-900 shadow-sm'}`}>
       <div className="flex shrink-0 items-center gap-2">
         {logo
@@ -55,10 +55,11 @@ export function AppHeader(props: AppHeaderProps) {
         {isAdmin ? 'ADMIN' : 'TÉCNICO'}
       </span>
 
-      <span className="min-w-0 flex-1 truncate text-sm font-medium text-slate-400" title={settings.name}>{settings.name}</span>
+      {/* The name and the search field share what the other controls leave, so both always show part. */}
+      <span className="min-w-16 flex-1 truncate text-sm font-medium text-slate-400" title={settings.name}>{settings.name}</span>
 
       <button type="button" onClick={props.onOpenSearch}
-        className={`flex w-56 min-w-0 shrink items-center lg:w-72 gap-2 rounded-lg border px-3 py-1.5 text-left text-sm text-slate-400 ${
+        className={`flex min-w-0 max-w-72 flex-[2] items-center gap-2 rounded-lg border px-3 py-1.5 text-left text-sm text-slate-400 ${
           isDark ? 'border-slate-700 bg-graphite-950' : 'border-slate-300 bg-slate-50'}`}>
         <Search className="h-4 w-4 shrink-0" aria-hidden="true" />
         <span className="flex-1 truncate">Buscar OT, cliente, DNI...</span>

@@ -98,6 +98,7 @@ export function AppRoot() {
   }
 
   const isAdmin = role === 'ADMIN';
+  const setupNeeded = isInitialSetupNeeded(settings);
   const openForm = (order: WorkOrder | null, device: Device | null) => {
     setEditingOrder(order);
     setPreselectedDevice(device);
@@ -138,94 +139,97 @@ export function AppRoot() {
 
   return (
     <div className={`min-h-screen ${isDark ? 'bg-graphite-950 text-slate-100' : 'bg-slate-100 text-slate-900'}`}>
-      <AppHeader
-        settings={settings}
-        userRole={role}
-        isDark={isDark}
-        onOpenRemoteServices={() => setRemoteServicesOpen(true)}
-        onOpenSearch={() => setSearchOpen(true)}
-        onManualSync={() => void runManualSync()}
-        onNewOrder={() => openForm(null, null)}
-        onOpenTechnicians={() => openSettings('TECHNICIANS')}
-        onOpenPrinter={() => openSettings('PRINTER')}
-        onOpenCashClosing={() => setClosingOpen(true)}
-        onToggleTheme={toggleTheme}
-        onOpenSettings={() => openSettings('WORKSHOP')}
-        onLock={() => setLocked(true)}
-      />
-      <ScreenTabs current={screen} onSelect={setScreen} isDark={isDark} />
-      {toast && <SyncToastBanner toast={toast} />}
-      <main className="mx-auto max-w-7xl p-4 print:max-w-none print:p-0">{renderScreen()}</main>
+      {/* What the lock screen or the setup wizard covers is out of reach of the keyboard too. */}
+      <div inert={locked || setupNeeded}>
+        <AppHeader
+          settings={settings}
+          userRole={role}
+          isDark={isDark}
+          onOpenRemoteServices={() => setRemoteServicesOpen(true)}
+          onOpenSearch={() => setSearchOpen(true)}
+          onManualSync={() => void runManualSync()}
+          onNewOrder={() => openForm(null, null)}
+          onOpenTechnicians={() => openSettings('TECHNICIANS')}
+          onOpenPrinter={() => openSettings('PRINTER')}
+          onOpenCashClosing={() => setClosingOpen(true)}
+          onToggleTheme={toggleTheme}
+          onOpenSettings={() => openSettings('WORKSHOP')}
+          onLock={() => setLocked(true)}
+        />
+        <ScreenTabs current={screen} onSelect={setScreen} isDark={isDark} />
+        {toast && <SyncToastBanner toast={toast} />}
+        <main className="mx-auto max-w-7xl p-4 print:max-w-none print:p-0">{renderScreen()}</main>
 
-      {formOpen && (
-        <DialogLayer>
-          <WorkOrderForm initialOrder={editingOrder} preselectedDevice={preselectedDevice} onClose={closeForm} onSaved={onOrderSaved} />
-        </DialogLayer>
-      )}
-      {promptOrder && (
-        <DialogLayer>
-          <PrintPromptDialog
-            isOpen
-            title={PRINT_PROMPT_TITLE}
-            documentType={PRINT_PROMPT_DOCUMENT_TYPE}
-            documentIdentifier={printPromptIdentifier(promptOrder)}
-            details={printPromptDetails(promptOrder, settings)}
-            onConfirmPrint={() => {
-              const order = promptOrder;
-              setPromptOrder(null);
-              void openTicket(order);
-            }}
-            onSkip={() => setPromptOrder(null)}
-          />
-        </DialogLayer>
-      )}
-      {ticket && (
-        <DialogLayer>
-          <ThermalTicketPreview order={ticket.order} settings={settings} customer={ticket.customer} onClose={() => setTicket(null)} />
-        </DialogLayer>
-      )}
-      {sheet && (
-        <DialogLayer>
-          <ServiceSheetA4 order={sheet.order} settings={settings} customer={sheet.customer} onClose={() => setSheet(null)} />
-        </DialogLayer>
-      )}
-      {searchOpen && (
-        <DialogLayer>
-          <GlobalSearchDialog
-            isOpen
-            onClose={() => setSearchOpen(false)}
-            onSelectOrder={(order) => {
-              openForm(order, null);
-              setSearchOpen(false);
-            }}
-            onSelectCustomer={() => setSearchOpen(false)}
-            onSelectPart={() => setSearchOpen(false)}
-            onSelectDevice={(device) => {
-              openForm(null, device);
-              setSearchOpen(false);
-            }}
-          />
-        </DialogLayer>
-      )}
-      {isAdmin && settingsOpen && (
-        <DialogLayer>
-          <WorkshopSettingsModal settings={settings} initialTab={settingsTab} onClose={() => setSettingsOpen(false)} onSaved={setSettings} />
-        </DialogLayer>
-      )}
-      {isAdmin && closingOpen && (
-        <DialogLayer>
-          <CashClosingDialog settings={settings} onClose={() => setClosingOpen(false)} />
-        </DialogLayer>
-      )}
+        {formOpen && (
+          <DialogLayer>
+            <WorkOrderForm initialOrder={editingOrder} preselectedDevice={preselectedDevice} onClose={closeForm} onSaved={onOrderSaved} />
+          </DialogLayer>
+        )}
+        {promptOrder && (
+          <DialogLayer>
+            <PrintPromptDialog
+              isOpen
+              title={PRINT_PROMPT_TITLE}
+              documentType={PRINT_PROMPT_DOCUMENT_TYPE}
+              documentIdentifier={printPromptIdentifier(promptOrder)}
+              details={printPromptDetails(promptOrder, settings)}
+              onConfirmPrint={() => {
+                const order = promptOrder;
+                setPromptOrder(null);
+                void openTicket(order);
+              }}
+              onSkip={() => setPromptOrder(null)}
+            />
+          </DialogLayer>
+        )}
+        {ticket && (
+          <DialogLayer>
+            <ThermalTicketPreview order={ticket.order} settings={settings} customer={ticket.customer} onClose={() => setTicket(null)} />
+          </DialogLayer>
+        )}
+        {sheet && (
+          <DialogLayer>
+            <ServiceSheetA4 order={sheet.order} settings={settings} customer={sheet.customer} onClose={() => setSheet(null)} />
+          </DialogLayer>
+        )}
+        {searchOpen && (
+          <DialogLayer>
+            <GlobalSearchDialog
+              isOpen
+              onClose={() => setSearchOpen(false)}
+              onSelectOrder={(order) => {
+                openForm(order, null);
+                setSearchOpen(false);
+              }}
+              onSelectCustomer={() => setSearchOpen(false)}
+              onSelectPart={() => setSearchOpen(false)}
+              onSelectDevice={(device) => {
+                openForm(null, device);
+                setSearchOpen(false);
+              }}
+            />
+          </DialogLayer>
+        )}
+        {isAdmin && settingsOpen && (
+          <DialogLayer>
+            <WorkshopSettingsModal settings={settings} initialTab={settingsTab} onClose={() => setSettingsOpen(false)} onSaved={setSettings} />
+          </DialogLayer>
+        )}
+        {isAdmin && closingOpen && (
+          <DialogLayer>
+            <CashClosingDialog settings={settings} onClose={() => setClosingOpen(false)} />
+          </DialogLayer>
+        )}
+      </div>
       {locked && (
-        <DialogLayer>
+        <DialogLayer inert={setupNeeded}>
           <PinLockScreen settings={settings} onUnlock={(accepted) => {
             setRole(accepted);
             setLocked(false);
           }} />
         </DialogLayer>
       )}
-      {isInitialSetupNeeded(settings) && (
+      {setupNeeded && (
         <DialogLayer>
           <InitialSetupWizard settings={settings} onCompleted={(row) => {
             setSettings(row);

@@ -4,6 +4,6 @@
 // screen over the dialogs before it, the setup wizard over the lock screen).
 import type { ReactNode } from 'react';
 
-export function DialogLayer({ children }: { children: ReactNode }) {
-  return <div className="relative z-[80]">{children}</div>;
+export function DialogLayer({ children, inert = false }: { children: ReactNode; inert?: boolean }) {
+  return <div className="relative z-[80]" inert={inert}>{children}</div>;
 }

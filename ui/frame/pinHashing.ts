@@ -91,7 +91,8 @@ export function createPinVerifier(entered: string): PinVerifier {
   };
 
   return async (stored) => {
-    if (!entered || !stored) return false;
+    // A stored value that is not a text (a damaged row or record from elsewhere) is no PIN.
+    if (!entered || typeof stored !== 'string' || !stored) return false;
     if (stored.startsWith(PBKDF2_PREFIX)) {
       const fields = stored.split(':');
       if (fields.length === 5) {

@@ -76,6 +76,8 @@ describe('verifyPin over the stored forms', () => {
     ['plain form, other PIN', '4821', () => '48210', false],
     ['empty stored value', '4821', () => '', false],
     ['empty entered PIN', '', () => '4821', false],
+    ['a number where a text should be', '4821', () => 4821 as unknown as string, false],
+    ['a record where a text should be', '4821', () => ({ pin: '4821' }) as unknown as string, false],
   ];
   it.each(cases)('%s', async (_name, entered, stored, expected) => {
     expect(await verifyPin(entered, stored())).toBe(expected);
@@ -124,6 +126,14 @@ describe('loginWithPin', () => {
     const broken = [null, 'x', tech('tech_1', legacy5555)] as unknown as WorkshopSettings['technicians'];
     expect(await loginWithPin(row({ admin_pin: '2468', technicians: broken }), '2468')).toEqual({ success: true, role: 'ADMIN' });
     expect((await loginWithPin(row({ admin_pin: '2468', technicians: broken }), '5555')).role).toBe('TECH');
+  });
+
+  it('answers, and never throws, when stored PINs are not texts', async () => {
+    const odd = (value: unknown) => value as string;
+    const r = row({ admin_pin: current4821, tech_pin: odd(5555), technicians: [tech('tech_n', odd(7777)), tech('tech_o', odd({}))] });
+    expect(await loginWithPin(r, '7777')).toEqual({ success: false, error: 'PIN incorrecto. Intente nuevamente.' });
+    expect(await loginWithPin(r, '4821')).toEqual({ success: true, role: 'ADMIN' });
+    expect(await loginWithPin(row({ admin_pin: odd(2468) }), '2468')).toEqual({ success: false, error: 'PIN incorrecto. Intente nuevamente.' });
   });
 
   it('keeps the first match in the fixed order', async () => {
@@ -244,6 +254,7 @@ describe('isInitialSetupNeeded', () => {
     ['second placeholder', null, row({ admin_pin: '0000' }), true],
     ['real plain PIN', null, row({ admin_pin: '5678' }), false],
     ['hashed PIN', null, row({ admin_pin: 'pbkdf2:v1:600000:x:ab' }), false],
+    ['a number instead of a PIN text', null, row({ admin_pin: 56789 as unknown as string }), true],
   ])('%s', (_name, flag, settings, expected) => {
     if (flag !== null) localStorage.setItem('quintavelloro_initial_setup_completed', flag);
     expect(isInitialSetupNeeded(settings)).toBe(expected);

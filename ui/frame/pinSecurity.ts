@@ -104,8 +104,8 @@ export function isInitialSetupNeeded(row: WorkshopSettings | null | undefined): 
   if (storageGet(MIRROR_KEYS.setupCompleted) === 'true') return false;
   if (!row) return true;
   if (row.is_initial_setup_completed === true) return false;
-  const adminPin = row.admin_pin ?? '';
-  const realPin = adminPin !== '' && !isPlaceholderPin(adminPin) && adminPin.trim().length >= 4;
+  const adminPin = row.admin_pin;
+  const realPin = typeof adminPin === 'string' && adminPin !== '' && !isPlaceholderPin(adminPin) && adminPin.trim().length >= 4;
   return !realPin;
 }
 

@@ -2,7 +2,8 @@
 // verification of the entry so far; verifications may overlap. Each failure counts and empties
 // the entry 500 ms after it arrives. A success hands its role over 300 ms later, but only when
 // no verification of a longer or repeated entry was started after it: so the account of the
-// entry as finally typed decides, and the root receives exactly one role.
+// entry as finally typed decides, and the root receives exactly one role. A failure of a shorter
+// entry that arrives after a later entry's success is not counted: that success cleared the count.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { UserRole, WorkshopSettings } from '../store/types';
 import {
@@ -12,6 +13,7 @@ import {
   readPinLockout,
   recordPinFailure,
   type PinLockoutInfo,
+  type PinLoginResult,
 } from './pinSecurity';
 
 export const MAX_PIN_DIGITS = 6;
@@ -48,6 +50,7 @@ export function usePinEntry(settings: WorkshopSettings, onUnlock: (role: UserRol
   const entryRef = useRef('');
   const lockoutRef = useRef(lockout);
   const latestVerification = useRef(0);
+  const grantedVerification = useRef(0);
   const handedOver = useRef(false);
   const mounted = useRef(true);
   const settingsRef = useRef(settings);
@@ -80,7 +83,9 @@ export function usePinEntry(settings: WorkshopSettings, onUnlock: (role: UserRol
     const id = ++latestVerification.current;
     setMessage(null);
     setGrantedRole(null);
-    const result = await loginWithPin(settingsRef.current, pin);
+    // A login that fails unexpectedly counts as a refusal, so it still counts towards the pause.
+    const result: PinLoginResult = await loginWithPin(settingsRef.current, pin)
+      .catch(() => ({ success: false, error: MSG_WRONG_PIN }));
     if (!mounted.current || handedOver.current) return;
 
     if (result.success && result.role) {
@@ -88,6 +93,7 @@ export function usePinEntry(settings: WorkshopSettings, onUnlock: (role: UserRol
       clearPinLockout();
       setLockout({ isLocked: false, remainingSeconds: 0, attempts: 0 });
       if (id !== latestVerification.current) return;
+      grantedVerification.current = id;
       setGrantedRole(role);
       setTimeout(() => {
         if (id !== latestVerification.current || handedOver.current || !mounted.current) return;
@@ -97,6 +103,7 @@ export function usePinEntry(settings: WorkshopSettings, onUnlock: (role: UserRol
       return;
     }
 
+    if (id < grantedVerification.current) return;
     const info = recordPinFailure();
     setLockout(info);
     setShaking(true);
