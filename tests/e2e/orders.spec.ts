@@ -222,6 +222,21 @@ test('a blank fault is refused with an alert and a failed write keeps the form o
   await expect.poll(() => alerts).toEqual(['Por favor describe la falla o motivo de ingreso del equipo']);
   await expect(form.root).toBeVisible();
 
+  // Enter in either search box searches on; it never saves the order as it stands.
+  await form.input('Falla Manifestada por el Cliente *').fill('Pantalla negra');
+  await form.root.getByTestId('customer-search-input').fill('0414');
+  await form.root.getByTestId('customer-search-input').press('Enter');
+  await expect(form.root).toBeVisible();
+  await form.root.getByRole('button', { name: 'Cancelar', exact: true }).first().click();
+  await form.root.getByTestId('device-search-input').press('Enter');
+  await expect(form.root).toBeVisible();
+  // A barcode scanner ends the IMEI with Enter: that ends the scan, not the intake.
+  await form.input('IMEI o Número de Serie').fill('356789012345678');
+  await form.input('IMEI o Número de Serie').press('Enter');
+  await expect(form.root).toBeVisible();
+  expect((await readTables(page, ['work_orders'])).work_orders.map((o) => o.reported_issue)).not.toContain('Pantalla negra');
+  expect(alerts).toEqual(['Por favor describe la falla o motivo de ingreso del equipo']);
+
   // The queue store refuses writes: the save fails as a whole and says so.
   await page.evaluate(() => {
     const original = IDBObjectStore.prototype.add;

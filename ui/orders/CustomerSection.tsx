@@ -3,7 +3,7 @@ import { Search, UserPlus } from 'lucide-react';
 import { useState } from 'react';
 import type { Customer } from '../store/types';
 import { matchCustomers, registrationField } from './customerSearch';
-import { inputClass, labelClass, sectionTitleClass } from './formStyles';
+import { inputClass, keepEnterFromSaving, labelClass, sectionTitleClass } from './formStyles';
 import type { WorkOrderDraft } from './workOrderDraft';
 
 interface CustomerSectionProps {
@@ -73,6 +73,7 @@ export function CustomerSection({ customers, draft, update }: CustomerSectionPro
             placeholder="Buscar cliente por Cédula / DNI, teléfono o nombre..."
             value={searchText}
             onChange={(e) => setSearchText(e.target.value)}
+            onKeyDown={keepEnterFromSaving}
           />
           {selected && (
             <button type="button" className="rounded px-2 py-1 text-xs text-slate-300 hover:bg-slate-800" onClick={() => setSearchOpen(false)}>

@@ -3,7 +3,7 @@ import { useId, useMemo, useState } from 'react';
 import { DEVICE_CATALOG } from '../store/catalog/index';
 import type { Device } from '../store/types';
 import { suggestDevices } from './deviceSuggestions';
-import { inputClass, labelClass, sectionTitleClass } from './formStyles';
+import { inputClass, keepEnterFromSaving, labelClass, sectionTitleClass } from './formStyles';
 import { readFreeTextDevice } from './freeTextEntry';
 import type { WorkOrderDraft } from './workOrderDraft';
 
@@ -42,7 +42,13 @@ export function DeviceSection({ draft, update, catalog = DEVICE_CATALOG }: Devic
   const field = (label: string, key: 'brand' | 'model' | 'exact_model' | 'color' | 'imei_or_serial', placeholder: string) => (
     <label>
       <span className={labelClass}>{label}</span>
-      <input className={inputClass} placeholder={placeholder} value={draft[key]} onChange={(e) => update({ [key]: e.target.value })} />
+      <input
+        className={inputClass}
+        placeholder={placeholder}
+        value={draft[key]}
+        onChange={(e) => update({ [key]: e.target.value })}
+        onKeyDown={key === 'imei_or_serial' ? keepEnterFromSaving : undefined}
+      />
     </label>
   );
 
@@ -60,6 +66,7 @@ export function DeviceSection({ draft, update, catalog = DEVICE_CATALOG }: Devic
             value={draft.deviceSearch}
             onFocus={() => setListOpen(true)}
             onChange={(e) => { update({ deviceSearch: e.target.value }); setListOpen(true); }}
+            onKeyDown={keepEnterFromSaving}
           />
         </label>
         {listOpen && draft.deviceSearch.trim() !== '' && (

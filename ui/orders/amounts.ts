@@ -1,15 +1,21 @@
 // Reading the intake form's amount and day inputs, and the order totals.
 
-/** Decimal reading of an amount input: 0 when empty, unreadable or not finite. */
+/**
+ * Largest amount or day count the form takes as typed. Beyond it a number no longer holds every
+ * whole unit, and sums of such amounts run into exponent notation ("$2e+23") or Infinity.
+ */
+const LARGEST_READING = Number.MAX_SAFE_INTEGER;
+
+/** Decimal reading of an amount input: 0 when empty, unreadable, not finite or beyond the largest reading. */
 export function readAmount(text: string): number {
   const value = Number.parseFloat(text);
-  return Number.isFinite(value) ? value : 0;
+  return Number.isFinite(value) && Math.abs(value) <= LARGEST_READING ? value : 0;
 }
 
-/** Whole-number reading of the warranty days input: 0 when empty or unreadable. */
+/** Whole-number reading of the warranty days input: 0 when empty, unreadable or beyond the largest reading. */
 export function readWholeNumber(text: string): number {
   const value = Number.parseInt(text, 10);
-  return Number.isFinite(value) ? value : 0;
+  return Number.isFinite(value) && Math.abs(value) <= LARGEST_READING ? value : 0;
 }
 
 export interface OrderAmounts {

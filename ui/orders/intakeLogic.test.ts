@@ -86,11 +86,20 @@ describe('free-text device entry', () => {
 describe('amounts and totals', () => {
   it.each([
     ['', 0], ['abc', 0], ['12.5', 12.5], ['-3', -3], ['1e400', 0], ['0.123456789', 0.123456789], ['7abc', 7],
+    ['1e308', 0], ['99999999999999999999999', 0], ['-1e20', 0], ['9007199254740991', 9007199254740991],
   ])('reads amount %j as %s', (text, value) => {
     expect(readAmount(text)).toBe(value);
   });
 
-  it.each([['', 0], ['x', 0], ['45', 45], ['12.9', 12]])('reads days %j as %s', (text, value) => {
+  it('keeps the totals of the largest amounts plain numbers', () => {
+    const largest = readAmount('9007199254740991');
+    const { total_price } = computeTotals({ labor_price: largest, parts_total: largest, discount: 0, advance_payment: 0 });
+    expect(`$${total_price.toFixed(2)}`).toBe('$18014398509481982.00');
+    expect(computeTotals({ labor_price: readAmount('1e308'), parts_total: readAmount('1e308'), discount: 0, advance_payment: 0 }))
+      .toEqual({ total_price: 0, remaining_balance: 0 });
+  });
+
+  it.each([['', 0], ['x', 0], ['45', 45], ['12.9', 12], ['99999999999999999999999', 0]])('reads days %j as %s', (text, value) => {
     expect(readWholeNumber(text)).toBe(value);
   });
 

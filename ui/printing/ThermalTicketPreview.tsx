@@ -40,10 +40,20 @@ export function ThermalTicketPreview({ order, settings, customer, onClose }: The
   const [printing, setPrinting] = useState(false);
   const [message, setMessage] = useState<Message>(null);
   const inHost = isHost();
-  // A close still pending when the preview goes away is dropped, so it cannot close a later preview.
+  // A close still pending when the preview goes away is dropped, and a print that ends after the
+  // preview was closed schedules none, so neither can close a preview opened later.
   const closeTimers = useRef<number[]>([]);
-  useEffect(() => () => closeTimers.current.forEach((timer) => window.clearTimeout(timer)), []);
-  const closeLater = (delayMs: number) => { closeTimers.current.push(window.setTimeout(onClose, delayMs)); };
+  const shown = useRef(true);
+  useEffect(() => {
+    shown.current = true;
+    return () => {
+      shown.current = false;
+      closeTimers.current.forEach((timer) => window.clearTimeout(timer));
+    };
+  }, []);
+  const closeLater = (delayMs: number) => {
+    if (shown.current) closeTimers.current.push(window.setTimeout(onClose, delayMs));
+  };
   const cur = settings.currency_symbol;
   const amount = (value: number) => `${cur}${(value ?? 0).toFixed(2)}`;
 
