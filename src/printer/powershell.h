@@ -28,7 +28,4 @@ inline constexpr std::array<const char*, 3> kDateArgs = {"-NoProfile", "-Command
 std::optional<std::vector<PsPrinter>> printers_from_powershell(const std::optional<ProcessOutput>& run);
 std::string date_from_powershell(const std::optional<ProcessOutput>& run);
 
-// One Windows command line with each argument quoted so that the C runtime splits it back as given.
-std::string windows_command_line(std::string_view program, const std::vector<std::string>& args);
-
 }  // namespace qv::printer

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "powershell.h"
+#include "windows_command_line.h"
 #include "printing_platform.h"
 #include "testing/recording_spooler.h"
 

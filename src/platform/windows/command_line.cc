@@ -1,56 +1,26 @@
 #include "command_line.h"
 
-#include <windows.h>
+#include "text_codec.h"
+#include "windows_command_line.h"
 
 namespace qv::platform {
 
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "wide text on Windows is UTF-16");
+
 std::wstring widen(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
-  return out;
+  const std::u16string wide = printer::utf8_to_utf16(utf8);
+  return std::wstring(wide.begin(), wide.end());
 }
 
 std::string narrow(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), size, nullptr, nullptr);
-  return out;
-}
-
-std::wstring quote_argument(std::wstring_view argument) {
-  if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring_view::npos) {
-    return std::wstring(argument);
-  }
-  std::wstring out = L"\"";
-  std::size_t backslashes = 0;
-  for (wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    if (c == L'"') {
-      out.append(backslashes * 2 + 1, L'\\');  // escape the run and the quote
-    } else {
-      out.append(backslashes, L'\\');
-    }
-    backslashes = 0;
-    out += c;
-  }
-  out.append(backslashes * 2, L'\\');  // a final run is doubled before the closing quote
-  out += L'"';
-  return out;
+  return printer::utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
 }
 
 std::wstring build_command_line(std::string_view program, const std::vector<std::string>& args, bool verbatim) {
-  std::wstring line = quote_argument(widen(program));
-  for (const std::string& arg : args) {
-    line += L' ';
-    line += verbatim ? widen(arg) : quote_argument(widen(arg));
-  }
-  return line;
+  if (!verbatim) return widen(printer::windows_command_line(program, args));
+  std::string line = printer::quote_windows_argument(program);
+  for (const std::string& arg : args) line += ' ' + arg;
+  return widen(line);
 }
 
 }  // namespace qv::platform

@@ -1,5 +1,5 @@
-// Windows command lines: quoting arguments so that CommandLineToArgvW and the C
-// runtime read them back unchanged, and UTF-8 <-> UTF-16 conversion. Pure functions.
+// Windows command lines for the launcher, and UTF-8 <-> UTF-16 for the wide API calls.
+// Pure functions over the shared quoting and text conversion.
 #pragma once
 
 #include <string>
@@ -8,11 +8,9 @@
 
 namespace qv::platform {
 
+// Invalid UTF-8 becomes U+FFFD; so does an unpaired surrogate on the way back.
 std::wstring widen(std::string_view utf8);
 std::string narrow(std::wstring_view wide);
-
-// One argument quoted for the usual argument parsing rules (only when needed).
-std::wstring quote_argument(std::wstring_view argument);
 
 // The program followed by its arguments; `verbatim` joins the arguments as written
 // (for cmd, which reads its command text itself).

@@ -24,18 +24,19 @@ namespace fs = std::filesystem;
 
 TEST(CommandLine, QuotesOnlyWhatNeedsIt) {
   struct Case {
-    const wchar_t* argument;
+    const char* argument;
     const wchar_t* quoted;
   } cases[] = {
-      {L"plain", L"plain"},
-      {L"", L"\"\""},
-      {L"C:\\Program Files\\app\\main.js", L"\"C:\\Program Files\\app\\main.js\""},
-      {L"say \"hi\"", L"\"say \\\"hi\\\"\""},
-      {L"C:\\dir with space\\", L"\"C:\\dir with space\\\\\""},
-      {L"a\\\\\"b", L"\"a\\\\\\\\\\\"b\""},
-      {L"no\\quote\\needed", L"no\\quote\\needed"},
+      {"plain", L"plain"},
+      {"", L"\"\""},
+      {"C:\\Program Files\\app\\main.js", L"\"C:\\Program Files\\app\\main.js\""},
+      {"say \"hi\"", L"\"say \\\"hi\\\"\""},
+      {"C:\\dir with space\\", L"\"C:\\dir with space\\\\\""},
+      {"a\\\\\"b", L"\"a\\\\\\\\\\\"b\""},
+      {"no\\quote\\needed", L"no\\quote\\needed"},
+      {"Configuración", L"Configuración"},
   };
-  for (const Case& c : cases) EXPECT_EQ(quote_argument(c.argument), c.quoted) << narrow(c.argument);
+  for (const Case& c : cases) EXPECT_EQ(build_command_line(c.argument, {}, false), c.quoted) << c.argument;
 }
 
 TEST(CommandLine, ShellFallBackKeepsThePathOutOfTheCommandText) {

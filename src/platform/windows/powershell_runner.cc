@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "text_codec.h"
+#include "windows_command_line.h"
 #include "win_handle.h"
 
 namespace qv::printer {
