@@ -183,7 +183,18 @@ export async function startSyncPeer({ port = 3000, host = '127.0.0.1' } = {}) {
   };
 }
 
+const USAGE = `Stand-in for the workshop's local service (loopback only, for tests and development).
+
+  node tools/sync-peer/server.mjs [port]     port: argument, SYNC_PEER_PORT, or 3000
+
+Answers POST /api/sync/push-pull on 127.0.0.1. Misbehaviour on request:
+  POST /__peer/mode {"mode": "ok|http500|not-json|json-null|reset|slow", "delayMs": 2000}`;
+
 if (import.meta.url === pathToFileURL(process.argv[1] ?? '').href) {
+  if (process.argv[2] === '--help' || process.argv[2] === '-h') {
+    console.log(USAGE);
+    process.exit(0);
+  }
   const port = Number(process.argv[2] ?? process.env.SYNC_PEER_PORT ?? 3000);
   if (!Number.isInteger(port) || port < 0 || port > 65535) {
     console.error(`sync peer: not a port number: ${process.argv[2] ?? process.env.SYNC_PEER_PORT}`);

@@ -168,6 +168,48 @@ describe('settings row repair from the mirror', () => {
       row: { technicians: [] },
     },
     {
+      name: 'a technician list that is not a list becomes an empty list without a mirrored list',
+      stored: { is_initial_setup_completed: true, technicians: 'abc' as never },
+      mirror: {},
+      row: { technicians: [] },
+    },
+    {
+      name: 'values of the wrong kind: numbers become texts, other values the default, the lock follows setup',
+      stored: {
+        is_initial_setup_completed: true, name: 42 as never, admin_pin: 9173 as never, slogan: { a: 1 } as never,
+        phone: null as never, tax_percentage: 'x' as never, auto_cut: 'no' as never, pin_lock_enabled: 'yes' as never,
+      },
+      mirror: {},
+      row: {
+        name: '42', admin_pin: '9173', slogan: DEFAULT_WORKSHOP_SETTINGS.slogan, phone: DEFAULT_WORKSHOP_SETTINGS.phone,
+        tax_percentage: 0, auto_cut: true, pin_lock_enabled: true,
+      },
+    },
+    {
+      name: 'a numeric text where a number belongs becomes that number',
+      stored: { is_initial_setup_completed: true, tax_percentage: ' 16 ' as never },
+      mirror: {},
+      row: { tax_percentage: 16 },
+    },
+    {
+      name: 'technician entries that are no records are dropped; a name or PIN of another kind becomes a text',
+      stored: { technicians: [null, 5, { ...TECH, name: { a: 1 }, pin: 1234 }] as never },
+      mirror: {},
+      row: { technicians: [{ ...TECH, name: '', pin: '1234' }] },
+    },
+    {
+      name: 'a mirrored technician list with damaged entries is taken as the screens can show it',
+      stored: {},
+      mirror: { [MIRROR_KEYS.technicians]: JSON.stringify([7, { ...TECH, name: ['x'] }]) },
+      row: { technicians: [{ ...TECH, name: '' }] },
+    },
+    {
+      name: 'an administrator PIN that is not a text takes the mirrored PIN',
+      stored: { is_initial_setup_completed: true, admin_pin: 9173 as never },
+      mirror: { [MIRROR_KEYS.adminPin]: 'h1' },
+      row: { admin_pin: 'h1' },
+    },
+    {
       name: 'setup done, empty PIN, no mirrored PIN: stays without a PIN and no PIN key is written',
       stored: { is_initial_setup_completed: true, admin_pin: '' },
       mirror: {},

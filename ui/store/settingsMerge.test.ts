@@ -76,6 +76,12 @@ const cases: Case[] = [
     expected: { technicians: [tech('tech_s')] },
   },
   {
+    name: 'the service list is taken as the screens can show it: no non-records, texts for id, name and PIN',
+    stored: stored({}),
+    server: { technicians: [null, 7, 'x', { ...tech('tech_s'), name: { a: 1 }, pin: 1234 }] },
+    expected: { technicians: [{ ...tech('tech_s'), name: '', pin: '1234' }] },
+  },
+  {
     name: 'a non-empty local technician list stays',
     stored: stored({ technicians: [tech('tech_l')] }),
     server: { technicians: [tech('tech_s')] },

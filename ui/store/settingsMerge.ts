@@ -2,6 +2,7 @@
 // Identity texts come from the service; the name, PINs, technicians and setup state stay local
 // (the mirror may fill an empty, default or placeholder name or PIN); the rest stays as stored.
 import { DEFAULT_WORKSHOP_SETTINGS } from './defaults';
+import { readTechnicianList } from './settingsFieldKinds';
 import { isDefaultOrEmptyName, isUnsetAdminPin, type SettingsMirror } from './settingsMirror';
 import type { WorkshopSettings } from './types';
 
@@ -49,8 +50,7 @@ export function mergeServerSettings(
   else merged.tech_pin = base.tech_pin;
 
   if (Array.isArray(base.technicians) && base.technicians.length > 0) merged.technicians = base.technicians;
-  else if (Array.isArray(server.technicians)) merged.technicians = server.technicians as WorkshopSettings['technicians'];
-  else merged.technicians = [];
+  else merged.technicians = readTechnicianList(server.technicians);
 
   merged.is_initial_setup_completed = setupDone;
   merged.pin_lock_enabled = typeof base.pin_lock_enabled === 'boolean' ? base.pin_lock_enabled : setupDone;

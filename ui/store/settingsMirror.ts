@@ -3,6 +3,7 @@
 // Local storage may be missing or failing: reads then give "none", writes are skipped.
 import { DEFAULT_WORKSHOP_SETTINGS, SETTINGS_ROW_ID, defaultSettingsRow } from './defaults';
 import { isPlaceholderPin } from './placeholderPins';
+import { readTechnicianList, repairFieldKinds } from './settingsFieldKinds';
 import { storageGet, storageSet } from './safeStorage';
 import type { Technician, WorkshopSettings } from './types';
 
@@ -30,8 +31,7 @@ export interface SettingsMirror {
 function parseTechnicians(text: string | null): Technician[] {
   if (text === null) return [];
   try {
-    const value: unknown = JSON.parse(text);
-    return Array.isArray(value) ? (value as Technician[]) : [];
+    return readTechnicianList(JSON.parse(text));
   } catch {
     return [];
   }
@@ -73,9 +73,9 @@ export function isDefaultOrEmptyName(name: string | null | undefined): boolean {
   return !name || name === DEFAULT_WORKSHOP_SETTINGS.name;
 }
 
-/** True when a stored administrator PIN counts as none set. */
-export function isUnsetAdminPin(pin: string | null | undefined): boolean {
-  return !pin || isPlaceholderPin(pin);
+/** True when a stored administrator PIN counts as none set; a value that is not a text is none. */
+export function isUnsetAdminPin(pin: unknown): boolean {
+  return typeof pin !== 'string' || !pin || isPlaceholderPin(pin);
 }
 
 /** A new settings row for an empty table, built from the defaults and the mirror. */
@@ -113,8 +113,19 @@ export function repairSettingsRow(
   if (mirror.technicians.length > 0 && !(Array.isArray(repaired.technicians) && repaired.technicians.length > 0)) {
     repaired.technicians = mirror.technicians;
     changed = true;
+  } else {
+    // A damaged list (a text, entries that are no records, a name that is no text) would break
+    // the lock screen or count as accounts nobody can log in with.
+    const technicians = readTechnicianList(repaired.technicians);
+    const same = Array.isArray(repaired.technicians) && technicians.length === repaired.technicians.length
+      && technicians.every((t, i) => t === (repaired.technicians as unknown[])[i]);
+    if (!same) {
+      repaired.technicians = technicians;
+      changed = true;
+    }
   }
-  return { row: repaired, changed };
+  const kinds = repairFieldKinds(repaired, repaired.is_initial_setup_completed === true);
+  return { row: kinds.row, changed: changed || kinds.changed };
 }
 
 export function isSampleDataFlagSet(): boolean {

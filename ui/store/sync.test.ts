@@ -103,6 +103,15 @@ describe('a successful exchange', () => {
     expect(manager.lastSyncTime).toHaveLength(24);
   });
 
+  it('takes records whose fields are null or absent as they come', async () => {
+    makeManager();
+    const records = { customers: [{ id: 'cust_n', name: 'Ana', email: null }], work_orders: [order('wo_n', { ready_at: null as never })] };
+    peer.setReply(() => ({ server_updates: records }));
+    expect(await manager.triggerSync()).toEqual({ success: true });
+    expect(await db.customers.get('cust_n')).toEqual(records.customers[0]);
+    expect(await db.work_orders.get('wo_n')).toEqual(records.work_orders[0]);
+  });
+
   it('merges workshop_settings into the row without a queue entry', async () => {
     await db.settings.put({ ...DEFAULT_WORKSHOP_SETTINGS, technicians: [], is_initial_setup_completed: true, name: 'Mi Taller' });
     makeManager();
@@ -177,10 +186,34 @@ describe('failures', () => {
       queueAfter: 0,
     },
     {
+      name: 'a stub order without number or status, that would replace a whole local order',
+      arrange: () => peer.setReply(() => ({ server_updates: { work_orders: [{ id: 'wo_1', internal_notes: 'x' }] } })),
+      warning: 'work_orders[0] no trae order_number',
+      queueAfter: 0,
+    },
+    {
+      name: 'a customer whose name is a number (entries already deleted, earlier lists not kept)',
+      arrange: () => peer.setReply(() => ({ server_updates: { work_orders: [order('wo_ok')], customers: [{ id: 'cust_x', name: 42, phone: '1' }] } })),
+      warning: 'customers[0].name',
+      queueAfter: 0,
+    },
+    {
+      name: 'an order whose parts list is a text',
+      arrange: () => peer.setReply(() => ({ server_updates: { work_orders: [order('wo_ok'), order('wo_bad', { used_parts: 'pantalla' as never })] } })),
+      warning: 'work_orders[1].used_parts',
+      queueAfter: 0,
+    },
+    {
+      name: 'an item whose stock is a text',
+      arrange: () => peer.setReply(() => ({ server_updates: { inventory: [{ id: 'part_x', name: 'Pantalla', stock: '3' }] } })),
+      warning: 'inventory[0].stock',
+      queueAfter: 0,
+    },
+    {
       name: 'writing the settings row fails (entries already deleted, earlier lists not kept)',
       arrange: () => {
         peer.setReply(() => ({
-          server_updates: { work_orders: [order('wo_srv')], customers: [{ id: 'cust_srv' }], workshop_settings: { slogan: 'S' } },
+          server_updates: { work_orders: [order('wo_srv')], customers: [{ id: 'cust_srv', name: 'Ana' }], workshop_settings: { slogan: 'S' } },
           server_timestamp: 'T-9',
         }));
         vi.spyOn(db.settings, 'put').mockRejectedValueOnce(new Error('disco lleno'));
@@ -216,7 +249,7 @@ describe('failures', () => {
   it('a large reply that fails part way writes nothing of any list', async () => {
     makeManager();
     const many = Array.from({ length: 5000 }, (_, i) => order(`wo_${i}`));
-    peer.setReply(() => ({ server_updates: { work_orders: many, customers: [{ id: 'cust_1' }], inventory: [{ id: 'p', name: 'x' }] } }));
+    peer.setReply(() => ({ server_updates: { work_orders: many, customers: [{ id: 'cust_1', name: 'Ana' }], inventory: [{ id: 'p', name: 'x' }] } }));
     // A write failure inside the transaction, after the orders were put.
     vi.spyOn(db.inventory, 'bulkPut').mockRejectedValueOnce(new Error('disco lleno'));
     expect((await manager.triggerSync()).success).toBe(false);
@@ -228,7 +261,7 @@ describe('failures', () => {
 describe('exchanges and local changes', () => {
   it('a change queued during an exchange stays in the queue, and its own trigger reports the running exchange', async () => {
     makeManager({ online: false });
-    await manager.queueMutation('customers', 'CREATE', 'cust_1', { id: 'cust_1' });
+    await manager.queueMutation('customers', 'CREATE', 'cust_1', { id: 'cust_1', name: 'Ana' });
     peer.setMode('slow', { delayMs: 300 });
     const running = manager.triggerSync();
     await vi.waitFor(() => expect(peer.received).toHaveLength(1));

@@ -13,13 +13,61 @@ function isPlainObject(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
-function readList<T>(updates: Record<string, unknown>, key: string): T[] {
+type FieldKind = 'text' | 'number' | 'list' | 'object';
+
+// The fields the screens read from each list's records, by kind. A field may be absent or null;
+// a value of another kind (a number as a name, a text as the parts list) would break the screens
+// that show the record, so the reply is refused instead of stored.
+const FIELDS: Record<'work_orders' | 'customers' | 'inventory', Record<string, FieldKind>> = {
+  customers: {
+    name: 'text', phone: 'text', document_id: 'text', email: 'text', address: 'text', created_at: 'text', updated_at: 'text',
+  },
+  work_orders: {
+    order_number: 'text', customer_id: 'text', device_id: 'text', brand: 'text', model: 'text', exact_model: 'text',
+    color: 'text', imei_or_serial: 'text', security_type: 'text', security_code: 'text', reported_issue: 'text',
+    technical_diagnosis: 'text', internal_notes: 'text', public_notes: 'text', status: 'text', assigned_technician: 'text',
+    customer_signature: 'text', created_at: 'text', updated_at: 'text', ready_at: 'text', delivered_at: 'text',
+    warranty_claimed_at: 'text', warranty_claim_reason: 'text', warranty_rework_notes: 'text',
+    labor_price: 'number', parts_total: 'number', discount: 'number', total_price: 'number', advance_payment: 'number',
+    remaining_balance: 'number', warranty_days: 'number',
+    used_parts: 'list', security_pattern: 'list', checklist: 'object', accessories: 'object', customer: 'object',
+  },
+  inventory: {
+    sku: 'text', barcode: 'text', name: 'text', category: 'text', brand: 'text', location: 'text', updated_at: 'text',
+    cost_price: 'number', sale_price: 'number', wholesale_price: 'number', stock: 'number', min_stock: 'number',
+    compatible_models: 'list',
+  },
+};
+
+// Every record this interface writes carries these; a record without them is a stub that would
+// replace a whole local record, so the reply is refused.
+const REQUIRED: Record<keyof typeof FIELDS, string[]> = {
+  customers: ['name'],
+  work_orders: ['order_number', 'status'],
+  inventory: ['name'],
+};
+
+function hasKind(value: unknown, kind: FieldKind): boolean {
+  if (value === undefined || value === null) return true;
+  if (kind === 'text') return typeof value === 'string';
+  if (kind === 'number') return typeof value === 'number' && Number.isFinite(value);
+  if (kind === 'list') return Array.isArray(value);
+  return isPlainObject(value);
+}
+
+function readList<T>(updates: Record<string, unknown>, key: keyof typeof FIELDS): T[] {
   const list = updates[key];
   if (list === undefined || list === null) return [];
   if (!Array.isArray(list)) throw new Error(`server_updates.${key} no es una lista`);
   list.forEach((record, index) => {
     if (!isPlainObject(record) || typeof record.id !== 'string' || record.id === '') {
       throw new Error(`server_updates.${key}[${index}] no tiene id`);
+    }
+    for (const [field, kind] of Object.entries(FIELDS[key])) {
+      if (!hasKind(record[field], kind)) throw new Error(`server_updates.${key}[${index}].${field} tiene un tipo no válido`);
+    }
+    for (const field of REQUIRED[key]) {
+      if (typeof record[field] !== 'string') throw new Error(`server_updates.${key}[${index}] no trae ${field}`);
     }
   });
   return list as T[];
