@@ -31,18 +31,24 @@ export function lockoutDelaySeconds(attempts: number): number {
   return 300;
 }
 
+const LONGEST_PAUSE_SECONDS = lockoutDelaySeconds(Number.MAX_SAFE_INTEGER);
+
 function numberOrZero(value: unknown): number {
   return typeof value === 'number' && Number.isFinite(value) ? value : 0;
 }
 
-function readStoredState(): { attempts: number; lockedUntil: number } | null {
+function readStoredState(): PinLockoutState | null {
   const text = storageGet(PIN_LOCKOUT_KEY);
   if (text === null) return null;
   try {
     const parsed: unknown = JSON.parse(text);
     if (!parsed || typeof parsed !== 'object') return null;
     const state = parsed as Record<string, unknown>;
-    return { attempts: numberOrZero(state.attempts), lockedUntil: numberOrZero(state.lockedUntil) };
+    return {
+      attempts: numberOrZero(state.attempts),
+      lockedUntil: numberOrZero(state.lockedUntil),
+      lastFailedAt: numberOrZero(state.lastFailedAt),
+    };
   } catch {
     return null;
   }
@@ -53,6 +59,13 @@ export function readPinLockout(): PinLockoutInfo {
   if (!state) return { ...NO_PAUSE };
   const now = Date.now();
   if (state.lockedUntil > now) {
+    // No pause outlasts the longest one: a clock set back after a failure (or a damaged value)
+    // must not keep the terminal locked for days. The shortened end is stored so it counts down.
+    const longest = now + LONGEST_PAUSE_SECONDS * 1000;
+    if (state.lockedUntil > longest) {
+      state.lockedUntil = longest;
+      storageSet(PIN_LOCKOUT_KEY, JSON.stringify({ attempts: state.attempts, lockedUntil: longest, lastFailedAt: state.lastFailedAt }));
+    }
     return { isLocked: true, remainingSeconds: Math.ceil((state.lockedUntil - now) / 1000), attempts: state.attempts };
   }
   return { isLocked: false, remainingSeconds: 0, attempts: state.attempts };

@@ -220,6 +220,20 @@ describe('lockout', () => {
     expect(readPinLockout().remainingSeconds).toBe(1);
   });
 
+  it('never pauses longer than the longest pause, even when the clock was set back', () => {
+    vi.useFakeTimers();
+    vi.setSystemTime(5_000_000_000);
+    for (let i = 0; i < 8; i++) recordPinFailure();
+    vi.setSystemTime(5_000_000_000 - 3 * 86_400_000);
+    expect(readPinLockout()).toEqual({ isLocked: true, remainingSeconds: 300, attempts: 8 });
+    vi.advanceTimersByTime(100_000);
+    expect(readPinLockout()).toEqual({ isLocked: true, remainingSeconds: 200, attempts: 8 });
+    vi.advanceTimersByTime(200_000);
+    expect(readPinLockout()).toEqual({ isLocked: false, remainingSeconds: 0, attempts: 8 });
+    localStorage.setItem(PIN_LOCKOUT_KEY, JSON.stringify({ attempts: 9, lockedUntil: Date.now() + 1e12, lastFailedAt: 0 }));
+    expect(readPinLockout()).toEqual({ isLocked: true, remainingSeconds: 300, attempts: 9 });
+  });
+
   it.each([
     ['unreadable JSON', 'no es json{'],
     ['a non-object', '42'],
