@@ -238,7 +238,7 @@ test('at the smallest window the host allows, every header button stays on scree
   expect((await name.boundingBox())!.width).toBeGreaterThanOrEqual(48);
 });
 
-test('the keyboard cannot reach the interface beneath the setup wizard or the lock screen', async ({ page }) => {
+test('the keyboard cannot reach the interface beneath the setup wizard, the lock screen or the intake form', async ({ page }) => {
   const frame = new FramePage(page);
   // Where each press of Tab lands: inside the given layer, or nowhere in particular (the page itself).
   const tabStaysIn = async (layerTestId: string) => {
@@ -266,4 +266,55 @@ test('the keyboard cannot reach the interface beneath the setup wizard or the lo
   await frame.tapPin(ADMIN_PIN);
   await expect(frame.lockScreen).toBeHidden({ timeout: 15_000 });
   await expect(page.getByRole('dialog')).toHaveCount(0);
+
+  // The header beneath the intake form's backdrop is as far out of reach as it is for the pointer.
+  await page.getByRole('button', { name: 'Recibir Equipo' }).focus();
+  await page.keyboard.press('Enter');
+  await expect(frame.orderForm).toBeVisible();
+  await tabStaysIn('work-order-form');
+});
+
+test('at the smallest window the lock screen shows whole, also with a two-line name and the pause banner', async ({ page }) => {
+  await page.setViewportSize({ width: 1000, height: 650 });
+  const frame = new FramePage(page);
+  await frame.open();
+  await frame.completeSetup({ name: 'Servicio Técnico Integral de Telefonía Ñandú', adminPin: ADMIN_PIN });
+  await page.evaluate(() => localStorage.setItem('quintavelloro_pin_lockout_state',
+    JSON.stringify({ attempts: 8, lockedUntil: Date.now() + 300_000, lastFailedAt: Date.now() })));
+  await frame.lock();
+  await expect(frame.lockoutBanner).toBeVisible();
+
+  // Each part of the card can be brought into the window, its top as well as its bottom.
+  const parts = [frame.lockScreen.getByRole('heading'), frame.byTestId('accounts-indicator'), frame.lockoutBanner,
+    frame.byTestId('keypad-submit'), frame.lockScreen.getByText('PIN Técnico (Restringido)')];
+  for (const part of parts) {
+    await part.scrollIntoViewIfNeeded();
+    const box = (await part.boundingBox())!;
+    expect(box.y).toBeGreaterThanOrEqual(0);
+    expect(box.y + box.height).toBeLessThanOrEqual(650);
+  }
+});
+
+test('a long staff list scrolls inside its panel and leaves the keypad in view', async ({ page }) => {
+  await page.setViewportSize({ width: 1000, height: 650 });
+  const frame = new FramePage(page);
+  await frame.open();
+  await frame.completeSetup({ name: 'Taller Centro', adminPin: ADMIN_PIN });
+  await page.evaluate(() => new Promise<void>((resolve, reject) => {
+    const opening = indexedDB.open('QuintavelloroDB');
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const store = opening.result.transaction('settings', 'readwrite').objectStore('settings');
+      const reading = store.getAll();
+      reading.onsuccess = () => {
+        const row = reading.result[0];
+        row.technicians = Array.from({ length: 60 }, (_, i) => ({ id: `tech_${i}`, name: `Técnico número ${i + 1}`, pin: '', active: true }));
+        store.put(row).onsuccess = () => { opening.result.close(); resolve(); };
+      };
+    };
+  }));
+  await page.reload();
+  await expect(frame.byTestId('account-badge-tech-tech_59')).toBeAttached();
+  const box = (await frame.byTestId('keypad-submit').boundingBox())!;
+  expect(box.y + box.height).toBeLessThanOrEqual(650);
 });

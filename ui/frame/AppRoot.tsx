@@ -99,6 +99,8 @@ export function AppRoot() {
 
   const isAdmin = role === 'ADMIN';
   const setupNeeded = isInitialSetupNeeded(settings);
+  const dialogOpen = formOpen || !!promptOrder || !!ticket || !!sheet || searchOpen || (isAdmin && (settingsOpen || closingOpen))
+    || remoteServicesOpen;
   const openForm = (order: WorkOrder | null, device: Device | null) => {
     setEditingOrder(order);
     setPreselectedDevice(device);
@@ -141,24 +143,27 @@ export function AppRoot() {
     <div className={`min-h-screen ${isDark ? 'bg-graphite-950 text-slate-100' : 'bg-slate-100 text-slate-900'}`}>
       {/* What the lock screen or the setup wizard covers is out of reach of the keyboard too. */}
       <div inert={locked || setupNeeded}>
-        <AppHeader
-          settings={settings}
-          userRole={role}
-          isDark={isDark}
-          onOpenRemoteServices={() => setRemoteServicesOpen(true)}
-          onOpenSearch={() => setSearchOpen(true)}
-          onManualSync={() => void runManualSync()}
-          onNewOrder={() => openForm(null, null)}
-          onOpenTechnicians={() => openSettings('TECHNICIANS')}
-          onOpenPrinter={() => openSettings('PRINTER')}
-          onOpenCashClosing={() => setClosingOpen(true)}
-          onToggleTheme={toggleTheme}
-          onOpenSettings={() => openSettings('WORKSHOP')}
-          onLock={() => setLocked(true)}
-        />
-        <ScreenTabs current={screen} onSelect={setScreen} isDark={isDark} />
-        {toast && <SyncToastBanner toast={toast} />}
-        <main className="mx-auto max-w-7xl p-4 print:max-w-none print:p-0">{renderScreen()}</main>
+        {/* So is the interface beneath an open dialog, as it is for the pointer behind the dialog's backdrop. */}
+        <div inert={dialogOpen}>
+          <AppHeader
+            settings={settings}
+            userRole={role}
+            isDark={isDark}
+            onOpenRemoteServices={() => setRemoteServicesOpen(true)}
+            onOpenSearch={() => setSearchOpen(true)}
+            onManualSync={() => void runManualSync()}
+            onNewOrder={() => openForm(null, null)}
+            onOpenTechnicians={() => openSettings('TECHNICIANS')}
+            onOpenPrinter={() => openSettings('PRINTER')}
+            onOpenCashClosing={() => setClosingOpen(true)}
+            onToggleTheme={toggleTheme}
+            onOpenSettings={() => openSettings('WORKSHOP')}
+            onLock={() => setLocked(true)}
+          />
+          <ScreenTabs current={screen} onSelect={setScreen} isDark={isDark} />
+          {toast && <SyncToastBanner toast={toast} />}
+          <main className="mx-auto max-w-7xl p-4 print:max-w-none print:p-0">{renderScreen()}</main>
+        </div>
 
         {formOpen && (
           <DialogLayer>

@@ -50,8 +50,8 @@ export function InitialSetupWizard({ settings, onCompleted }: InitialSetupWizard
 
   return (
     <div data-testid="initial-setup-modal-overlay" role="dialog" aria-modal="true"
-      className="fixed inset-0 z-50 flex items-center justify-center overflow-y-auto bg-black/90 p-4 backdrop-blur-md">
-      <div className="w-full max-w-xl rounded-2xl border border-slate-700 bg-graphite-900 p-6 text-slate-100 shadow-2xl">
+      className="fixed inset-0 z-50 flex overflow-y-auto bg-black/90 p-4 backdrop-blur-md">
+      <div className="m-auto w-full max-w-xl rounded-2xl border border-slate-700 bg-graphite-900 p-6 text-slate-100 shadow-2xl">
         <div className="mb-4 flex items-start gap-3">
           <ShieldCheck className="h-8 w-8 shrink-0 text-emerald-400" aria-hidden="true" />
           <div>
