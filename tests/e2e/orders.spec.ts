@@ -104,6 +104,15 @@ test('a device received into repair is stored, queued and its ticket goes to the
   expect(await search.inputValue()).toBe(`${brand} ${model}`);
   await form.input('IMEI o Número de Serie').fill('356789012345678');
   await form.input('Falla Manifestada por el Cliente *').fill('Pantalla rota, no carga');
+  // The fields under the device grid keep its spacing: each sits as far below the one above as the grid's rows do.
+  const fieldTops = ['Modelo Exacto Fabricante', 'IMEI o Número de Serie', 'Falla Manifestada por el Cliente *',
+    'Diagnóstico Técnico Preliminar / Observaciones en Mostrador'];
+  const gaps: number[] = [];
+  for (const [upper, lower] of fieldTops.slice(1).map((label, i) => [fieldTops[i], label])) {
+    const above = (await form.input(upper).boundingBox())!;
+    gaps.push(Math.round((await form.input(lower).boundingBox())!.y - above.y - above.height));
+  }
+  expect(gaps).toEqual(gaps.map(() => gaps[0]));
 
   // Two checklist states.
   await form.tab('CHECKLIST');
@@ -178,6 +187,12 @@ test('a device received into repair is stored, queued and its ticket goes to the
   await expect(page.getByTestId('workshop-header-logo')).toBeHidden();
   await expect(page.getByTestId('silent-print-btn')).toBeHidden();
   await expect(page.getByText('Catálogo de Dispositivos')).toBeHidden();
+  // A thermal head prints no shades: every line of the ticket is black, the signature too.
+  const colours = await ticket.evaluate((el) => [...el.querySelectorAll('*')]
+    .filter((node) => node.children.length === 0 && node.textContent?.trim())
+    .map((node) => getComputedStyle(node).color));
+  expect([...new Set(colours)]).toEqual(['rgb(0, 0, 0)']);
+  await expect(ticket.getByAltText('Firma cliente')).toHaveCSS('filter', 'brightness(0)');
   await page.emulateMedia({ media: 'screen' });
 
   // Outside the host the silent print asks for the browser's print dialog, then the preview closes.

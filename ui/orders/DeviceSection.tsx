@@ -40,7 +40,7 @@ export function DeviceSection({ draft, update, catalog = DEVICE_CATALOG }: Devic
   };
 
   const field = (label: string, key: 'brand' | 'model' | 'exact_model' | 'color' | 'imei_or_serial', placeholder: string) => (
-    <label>
+    <label className="block">
       <span className={labelClass}>{label}</span>
       <input
         className={inputClass}
