@@ -118,6 +118,31 @@ await runTests({
     }
   },
 
+  'a crashed web view loads the interface again with its records, but not in a loop': () => withHost({}, async (host) => {
+    const killWebProcess = () => {
+      const children = execFileSync('ps', ['-o', 'pid=,comm=', '--ppid', String(host.pid)], { encoding: 'utf8' });
+      const web = children.split('\n').find((line) => line.includes('WebKitWebProces'));
+      check(web, `no web process among the host's children:\n${children}`);
+      process.kill(Number(web.trim().split(/\s+/)[0]), 'SIGKILL');
+      host.disconnect();
+    };
+    await host.waitForPage();
+    await host.evaluate(`(localStorage.setItem('qv-crash-check', 'kept'), true)`);
+    killWebProcess();
+    await sleep(500);
+    await host.waitForPage();
+    equal(await host.evaluate(`localStorage.getItem('qv-crash-check')`), 'kept', 'local storage after the reload');
+    check(host.stderr().includes('la vista web terminó inesperadamente'), `stderr: ${host.stderr()}`);
+
+    killWebProcess();  // again at once: a page that keeps crashing is not reloaded over and over
+    const deadline = Date.now() + 10000;
+    while (!host.stderr().includes('la vista web terminó de nuevo al cargar')) {
+      check(Date.now() < deadline, `no message for the second crash; stderr: ${host.stderr()}`);
+      await sleep(100);
+    }
+    equal(host.stderr().split('la vista web terminó inesperadamente').length - 1, 1, 'reloads');
+  }),
+
   'SIGTERM ends the host cleanly': async () => {
     let code;
     await withHost({ inspect: false }, async (host) => {

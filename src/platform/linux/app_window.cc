@@ -79,6 +79,24 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested_filena
   return TRUE;
 }
 
+// When the page's web process ends unexpectedly (a crash, or the memory limit) the window would
+// keep showing a frozen picture of the page: load the interface again. Its records are in the
+// profile, and a fresh start asks for the PIN again when the lock is on. A page that ends again
+// within seconds of being loaded is not loaded over and over.
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  constexpr gint64 kMinReloadIntervalUs = 10 * G_USEC_PER_SEC;
+  static gint64 last_reload = 0;
+  const gint64 now = g_get_monotonic_time();
+  if (last_reload != 0 && now - last_reload < kMinReloadIntervalUs) {
+    std::fprintf(stderr, "Error: la vista web terminó de nuevo al cargar; cierre y vuelva a abrir QUINTAVELLORO.\n");
+    return;
+  }
+  last_reload = now;
+  std::fprintf(stderr, "Aviso: la vista web terminó inesperadamente; se vuelve a cargar la interfaz.\n");
+  webkit_web_view_load_uri(view, std::string(kPageUrl).c_str());
+}
+
 void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
   g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
 }
@@ -145,6 +163,7 @@ std::expected<void, std::string> run_application() {
   webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
   bridge.attach(WEBKIT_WEB_VIEW(view));
   g_signal_connect(view, "create", G_CALLBACK(on_new_window), nullptr);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
 
   GtkWidget* window = create_window();
   gtk_container_add(GTK_CONTAINER(window), view);

@@ -17,6 +17,8 @@
 //                                          value (JSON-serialisable) or throws Error(text)
 //   await host.invoke(cmd, args)           calls a host command through the page's bridge;
 //                                          resolves { ok: true, value } or { ok: false, error }
+//   host.disconnect()                      drops the inspector connection; the next call opens a
+//                                          new one (after the page's web process was replaced)
 //   await host.windowId(timeoutMs)         the X window id of the host's main window
 //   host.stdout(), host.stderr()           what the host printed so far
 //   await host.stop()                      SIGTERM by PID (SIGKILL after 5 s); returns exit code;
@@ -143,6 +145,11 @@ export async function startHost({ exe = process.env.QV_HOST_EXE, cwd, env = {}, 
       throw new Error(`the host's inspector did not answer; stderr:\n${err}`);
     },
 
+    disconnect() {
+      session?.close();
+      session = null;
+    },
+
     async evaluate(expression) {
       const inspector = await host.connect();
       const wrapped = `(async () => (${expression}))().then((v) => JSON.stringify({ v }), (e) => JSON.stringify({ e: typeof e === 'string' ? e : String(e && e.message !== undefined ? e.message : e), raw: typeof e }))`;
@@ -169,7 +176,15 @@ export async function startHost({ exe = process.env.QV_HOST_EXE, cwd, env = {}, 
       let last = null;
       while (Date.now() < deadline) {
         try {
-          if (await host.evaluate(`document.readyState === 'complete' && document.getElementById('root') !== null`)) return;
+          // A page whose web process died never answers: give each question only the time left.
+          let timer;
+          const unanswered = new Promise((_, reject) => {
+            timer = setTimeout(() => reject(new Error('the page does not answer')), Math.max(0, deadline - Date.now()));
+          });
+          const loaded = await Promise.race([
+            host.evaluate(`document.readyState === 'complete' && document.getElementById('root') !== null`), unanswered,
+          ]).finally(() => clearTimeout(timer));
+          if (loaded) return;
         } catch (error) { last = error; }
         await sleep(100);
       }
