@@ -7,7 +7,8 @@ import { inputClass, keepEnterFromSaving, labelClass, sectionTitleClass } from '
 import type { WorkOrderDraft } from './workOrderDraft';
 
 interface CustomerSectionProps {
-  customers: Customer[];
+  /** The stored customers; null while they are still being read. */
+  customers: Customer[] | null;
   draft: WorkOrderDraft;
   update: (changes: Partial<WorkOrderDraft>) => void;
 }
@@ -15,7 +16,9 @@ interface CustomerSectionProps {
 export function CustomerSection({ customers, draft, update }: CustomerSectionProps) {
   const [searchOpen, setSearchOpen] = useState(false);
   const [searchText, setSearchText] = useState('');
-  const selected = customers.find((c) => c.id === draft.customerId);
+  const loading = customers === null;
+  const stored = customers ?? [];
+  const selected = stored.find((c) => c.id === draft.customerId);
 
   const pick = (customer: Customer) => {
     update({ customerId: customer.id });
@@ -61,7 +64,7 @@ export function CustomerSection({ customers, draft, update }: CustomerSectionPro
       </div>
     );
   } else {
-    const matches = matchCustomers(customers, searchText);
+    const matches = matchCustomers(stored, searchText);
     body = (
       <div className="rounded-lg border border-slate-700 bg-slate-950 p-2">
         <div className="flex items-center gap-2">
@@ -97,7 +100,7 @@ export function CustomerSection({ customers, draft, update }: CustomerSectionPro
               </li>
             ))}
           </ul>
-        ) : (
+        ) : loading ? null : (
           <div className="mt-2 space-y-2 p-2 text-sm text-slate-400">
             <p>No se encontraron clientes con "{searchText}".</p>
             <button type="button" className="rounded bg-sky-600/20 px-3 py-1 text-xs text-sky-300 hover:bg-sky-600/30" onClick={registerFromSearch}>

@@ -48,7 +48,7 @@ const SECURITY_TYPES: { type: WorkOrderDraft['security_type']; label: string }[]
 export function WorkOrderForm({ initialOrder, preselectedDevice, onClose, onSaved }: WorkOrderFormProps) {
   const isEdit = !!initialOrder;
   const [draft, setDraft] = useState<WorkOrderDraft>(() => initialDraft(initialOrder, preselectedDevice));
-  const [customers, setCustomers] = useState<Customer[]>([]);
+  const [customers, setCustomers] = useState<Customer[] | null>(null); // null while the list is read
   const [tab, setTab] = useState<WorkOrderFormTab>('GENERAL');
   const [askPrint, setAskPrint] = useState(true);
   const [saving, setSaving] = useState(false);
