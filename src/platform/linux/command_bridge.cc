@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 
+#include "bridge_arguments.h"
 #include "config.h"
 #include "gobject_ptr.h"
 #include "page_source.h"
@@ -115,7 +116,7 @@ void CommandBridge::answer(JSCValue* message, WebKitScriptMessageReply* reply) {
       webkit_script_message_reply_return_error_message(reply, text.c_str());
     }
   };
-  auto args = host::parse_arguments(string_property(message, "args"));
+  auto args = parse_arguments_apart(string_property(message, "args"));
   if (!args) {
     respond(std::unexpected(args.error()));
     return;
