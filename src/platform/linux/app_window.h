@@ -8,8 +8,6 @@ namespace qv::platform {
 
 // Opens the window, serves the embedded interface, runs the event loop until the
 // window is closed (or SIGTERM/SIGINT arrives). The error describes why it could not run.
-// Outside web links that the page opens in a new window go to the user's browser; files
-// that the page downloads land in the user's download folder without replacing others.
 std::expected<void, std::string> run_application();
 
 }  // namespace qv::platform
