@@ -43,14 +43,14 @@ export function PinLockScreen({ settings, onUnlock }: PinLockScreenProps) {
   const technicians = technicianAccounts(settings);
   const title = (settings.name || 'QUINTAVELLORO FIX').toUpperCase();
   const keyClass =
-    'h-14 rounded-xl [@media(max-height:700px)]:h-10 bg-slate-800/80 text-xl font-semibold text-slate-100 transition hover:bg-slate-700 active:scale-95 disabled:cursor-not-allowed disabled:opacity-40';
+    'h-14 rounded-xl short:h-10 bg-slate-800/80 text-xl font-semibold text-slate-100 transition hover:bg-slate-700 active:scale-95 disabled:cursor-not-allowed disabled:opacity-40';
 
   return (
     <div data-testid="lock-screen-container"
-      className="fixed inset-0 z-50 flex select-none overflow-y-auto bg-graphite-950/90 p-4 backdrop-blur-xl [@media(max-height:700px)]:p-2">
+      className="fixed inset-0 z-50 flex select-none overflow-y-auto bg-graphite-950/90 p-4 backdrop-blur-xl short:p-2">
       {/* Auto margins centre the card while it fits and let the layer scroll to its top when it does not. */}
-      <div className="m-auto w-full max-w-sm rounded-3xl border border-slate-700/60 bg-graphite-900 p-6 text-slate-100 shadow-2xl [@media(max-height:700px)]:p-5">
-        <div className="relative mx-auto mb-4 flex h-16 w-16 [@media(max-height:700px)]:mb-2 [@media(max-height:700px)]:h-12 [@media(max-height:700px)]:w-12 items-center justify-center rounded-2xl bg-gradient-to-br from-blue-600 to-indigo-700">
+      <div className="m-auto w-full max-w-sm rounded-3xl border border-slate-700/60 bg-graphite-900 p-6 text-slate-100 shadow-2xl short:p-5">
+        <div className="relative mx-auto mb-4 flex h-16 w-16 short:mb-2 short:h-12 short:w-12 items-center justify-center rounded-2xl bg-gradient-to-br from-blue-600 to-indigo-700">
           {pin.grantedRole
             ? <LockOpen className="h-8 w-8 animate-bounce text-white" aria-hidden="true" />
             : <Lock className="h-8 w-8 text-white" aria-hidden="true" />}
@@ -87,7 +87,7 @@ export function PinLockScreen({ settings, onUnlock }: PinLockScreenProps) {
         )}
 
         <div data-testid="pin-display-container"
-          className={`mx-auto mt-4 flex w-fit gap-3 rounded-xl border px-4 py-3 [@media(max-height:700px)]:mt-2 [@media(max-height:700px)]:py-2 ${pin.shaking ? 'animate-bounce border-rose-500' : 'border-transparent'}`}>
+          className={`mx-auto mt-4 flex w-fit gap-3 rounded-xl border px-4 py-3 short:mt-2 short:py-2 ${pin.shaking ? 'animate-bounce border-rose-500' : 'border-transparent'}`}>
           {Array.from({ length: MAX_PIN_DIGITS }, (_, i) => (
             <span key={i} data-testid={`pin-dot-${i}`} data-filled={pin.entry.length > i}
               className={`h-3.5 w-3.5 rounded-full border ${pin.entry.length > i ? 'border-blue-400 bg-blue-400' : 'border-slate-500'}`} />
