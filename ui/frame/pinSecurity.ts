@@ -4,9 +4,8 @@
 import { offlineDb } from '../store/db';
 import { SETTINGS_ROW_ID } from '../store/defaults';
 import { newId, nowIso } from '../store/ids';
-import { isPlaceholderPin } from '../store/placeholderPins';
 import { storageGet } from '../store/safeStorage';
-import { MIRROR_KEYS, writeSetupMirror } from '../store/settingsMirror';
+import { isUnsetAdminPin, MIRROR_KEYS, writeSetupMirror } from '../store/settingsMirror';
 import type { Technician, UserRole, WorkshopSettings } from '../store/types';
 import { CURRENT_PIN_FORM_START, createPinVerifier, hashPin } from './pinHashing';
 import { clearPinLockout } from './pinLockout';
@@ -104,9 +103,7 @@ export function isInitialSetupNeeded(row: WorkshopSettings | null | undefined): 
   if (storageGet(MIRROR_KEYS.setupCompleted) === 'true') return false;
   if (!row) return true;
   if (row.is_initial_setup_completed === true) return false;
-  const adminPin = row.admin_pin;
-  const realPin = typeof adminPin === 'string' && adminPin !== '' && !isPlaceholderPin(adminPin) && adminPin.trim().length >= 4;
-  return !realPin;
+  return isUnsetAdminPin(row.admin_pin) || String(row.admin_pin).trim().length < 4;
 }
 
 async function readStoredRow(): Promise<WorkshopSettings | undefined> {

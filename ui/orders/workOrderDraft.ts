@@ -1,39 +1,28 @@
 // The intake form's working values: where they start, and the order record a save builds from them.
 import { DEFAULT_ACCESSORIES, DEFAULT_CHECKLIST } from '../store/defaults';
-import type { Device, DeviceChecklist, ReceivedAccessories, SecurityType, WorkOrder } from '../store/types';
+import type { Device, WorkOrder } from '../store/types';
 import { computeTotals, type OrderAmounts, type OrderTotals } from './amounts';
 
 export const DEFAULT_COLOR = 'Negro';
 export const DEFAULT_TECHNICIAN = 'Técnico Master';
 export const DEFAULT_WARRANTY_DAYS = 30;
 
-export interface WorkOrderDraft {
+/** The order fields the form edits, each always present while editing. */
+type EditedOrderFields = Required<Pick<WorkOrder,
+  | 'brand' | 'model' | 'exact_model' | 'color' | 'imei_or_serial'
+  | 'security_type' | 'security_code' | 'security_pattern'
+  | 'reported_issue' | 'technical_diagnosis' | 'internal_notes' | 'assigned_technician'
+  | 'checklist' | 'accessories'
+  | 'labor_price' | 'parts_total' | 'discount' | 'advance_payment' | 'warranty_days'
+  | 'customer_signature'>>;
+
+export interface WorkOrderDraft extends EditedOrderFields {
   customerId: string;
   newCustomerMode: boolean;
   newCustomerName: string;
   newCustomerPhone: string;
   newCustomerDocument: string;
   deviceSearch: string;
-  brand: string;
-  model: string;
-  exact_model: string;
-  color: string;
-  imei_or_serial: string;
-  security_type: SecurityType;
-  security_code: string;
-  security_pattern: number[];
-  reported_issue: string;
-  technical_diagnosis: string;
-  internal_notes: string;
-  assigned_technician: string;
-  checklist: DeviceChecklist;
-  accessories: ReceivedAccessories;
-  labor_price: number;
-  parts_total: number;
-  discount: number;
-  advance_payment: number;
-  warranty_days: number;
-  customer_signature: string;
 }
 
 /** Where every field starts: a stored order's values (defaults for empty ones), a preselected model, or blank. */
