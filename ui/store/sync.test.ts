@@ -171,7 +171,8 @@ describe('failures', () => {
     { name: 'service unreachable', arrange: () => makeManager({ apiBase: 'http://127.0.0.1:9/api' }), queueAfter: 3 },
     {
       name: 'the deletion of the sent entries fails',
-      arrange: () => void vi.spyOn(db.sync_queue, 'bulkDelete').mockRejectedValueOnce(new Error('fallo')),
+      arrange: () => void vi.spyOn(db.sync_queue, 'where').mockReturnValueOnce(
+        { belowOrEqual: () => ({ delete: () => Promise.reject(new Error('fallo')) }) } as never),
       queueAfter: 3,
     },
     { name: 'the JSON value null (entries already deleted)', arrange: () => peer.setMode('json-null'), queueAfter: 0 },

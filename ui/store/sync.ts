@@ -195,8 +195,10 @@ export class SyncManager {
     if (!response.ok) throw new Error(`HTTP error ${response.status}`);
     const reply: unknown = await response.json();
 
-    // The service has the mutations: drop exactly the entries that were sent.
-    if (entries.length > 0) await this.db.sync_queue.bulkDelete(entries.map((entry) => entry.id!));
+    // The service has the mutations: drop exactly the entries that were sent. Queue ids only grow,
+    // so the sent entries are every id up to the last one sent, and entries queued during the exchange
+    // lie above it; one key-range delete removes them all.
+    if (entries.length > 0) await this.db.sync_queue.where(':id').belowOrEqual(entries[entries.length - 1].id!).delete();
 
     const updates = readServerUpdates(reply);
     if (updates) await this.applyServerUpdates(updates);
