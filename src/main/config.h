@@ -20,6 +20,9 @@ inline constexpr int kWindowHeight = 840;
 inline constexpr int kWindowMinWidth = 1000;
 inline constexpr int kWindowMinHeight = 650;
 inline constexpr int kWindowIconSize = 32;
+// The interface's background (its dark theme, which the page starts in), painted by the window
+// before the page's first frame so that no white flashes at start-up.
+inline constexpr unsigned kWindowBackgroundRgb = 0x070B14;
 
 // The page's fixed origin. Its local database and local storage belong to it, so it
 // must never change between runs or versions.

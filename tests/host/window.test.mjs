@@ -62,6 +62,22 @@ await runTests({
     check(/Icon \(32 x 32\)/.test(icon), `window icon missing:\n${icon.slice(0, 200)}`);
   }),
 
+  'from the window\'s first frame until the page has drawn, the window is in the page\'s dark colour, never white': () =>
+    withHost({ inspect: false }, async (host) => {
+      const id = await host.windowId();
+      const box = geometry(id);
+      const samples = [];
+      const started = Date.now();
+      while (Date.now() - started < 3000) {
+        const pixel = execFileSync('convert', [`x:${id}`, '-crop', `1x1+${box.width >> 1}+${box.height >> 2}`, '-format', '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]', 'info:'],
+          { encoding: 'utf8' });
+        samples.push(pixel.trim().split(',').map(Number));
+      }
+      check(samples.length > 3, 'too few samples of the window');
+      const light = samples.filter(([r, g, b]) => r + g + b > 3 * 128);
+      check(light.length === 0, `light frames seen: ${JSON.stringify(light.slice(0, 3))} of ${samples.length}`);
+    }),
+
   'a confirmation box blocks the page until answered and returns the answer': () => withHost({}, async (host) => {
     await host.waitForPage();
     const id = await host.windowId();

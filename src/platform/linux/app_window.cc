@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -37,6 +38,21 @@ gboolean quit_on_signal(gpointer) {
   return G_SOURCE_REMOVE;
 }
 
+GdkRGBA window_background() {
+  return {((config::kWindowBackgroundRgb >> 16) & 0xFF) / 255.0, ((config::kWindowBackgroundRgb >> 8) & 0xFF) / 255.0,
+          (config::kWindowBackgroundRgb & 0xFF) / 255.0, 1.0};
+}
+
+// The window itself shows until the web view draws its first frame: paint it in the page's colour.
+void paint_window_background(GtkWidget* window) {
+  char css[64];
+  std::snprintf(css, sizeof css, "window { background-color: #%06X; }", config::kWindowBackgroundRgb);
+  GObjectPtr<GtkCssProvider> provider(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(provider.get(), css, -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
 GtkWidget* create_window() {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   const std::string title(config::kWindowTitle);
@@ -54,6 +70,7 @@ GtkWidget* create_window() {
                                                       config::kWindowIconSize, config::kWindowIconSize,
                                                       config::kWindowIconSize * 4, nullptr, nullptr));
   gtk_window_set_icon(GTK_WINDOW(window), icon.get());
+  paint_window_background(window);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   return window;
 }
@@ -91,6 +108,8 @@ std::expected<void, std::string> run_application() {
   webkit_settings_set_enable_developer_extras(settings, TRUE);
 #endif
   webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
+  const GdkRGBA background = window_background();
+  webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view), &background);
   bridge.attach(WEBKIT_WEB_VIEW(view));
   connect_page_events(context.get(), WEBKIT_WEB_VIEW(view));
 
