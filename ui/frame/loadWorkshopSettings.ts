@@ -24,7 +24,7 @@ export function startsLocked(row: WorkshopSettings): boolean {
 export async function loadWorkshopSettings(): Promise<LoadedSettings> {
   // The database remembers a failed opening; open it again explicitly so a retry really retries.
   if (!offlineDb.isOpen()) await offlineDb.open();
-  await seedLocalDatabase();
+  await seedLocalDatabase(undefined, undefined, { catalogInBackground: true });
   const stored = await offlineDb.settings.get(SETTINGS_ROW_ID);
 
   const setupDone = storageGet(MIRROR_KEYS.setupCompleted) === 'true' || stored?.is_initial_setup_completed === true;

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { OfflineDB } from './db';
 import { DEFAULT_WORKSHOP_SETTINGS, SAMPLE_CUSTOMER, SAMPLE_WORK_ORDER } from './defaults';
 import { PLACEHOLDER_PINS } from './placeholderPins';
-import { seedLocalDatabase } from './seed';
+import { catalogLoaded, seedLocalDatabase } from './seed';
 import { MIRROR_KEYS, SAMPLE_DATA_FLAG_KEY } from './settingsMirror';
 import type { Device, Technician, WorkshopSettings } from './types';
 
@@ -53,6 +53,26 @@ describe('seedLocalDatabase', () => {
     expect(await db.settings.toArray()).toEqual([{ ...DEFAULT_WORKSHOP_SETTINGS }]);
     expect(await db.sync_queue.count()).toBe(0);
     expect(localStorage.getItem(SAMPLE_DATA_FLAG_KEY)).toBe('true');
+    expect(vi.mocked(console.log).mock.calls).toEqual([
+      ['[OfflineDB] Pre-cargando catálogo de 3 modelos en IndexedDB local...'],
+      ['[OfflineDB] Nueva instalación detectada: inicializando datos de ejemplo claramente identificados...'],
+    ]);
+  });
+
+  it('with the catalogue in the background: same records and log lines in the same order, and readers that wait see it whole', async () => {
+    let finishAdd: () => void = () => {};
+    const bulkAdd = db.devices.bulkAdd.bind(db.devices);
+    vi.spyOn(db.devices, 'bulkAdd').mockImplementationOnce(async (...args: Parameters<typeof bulkAdd>) => {
+      await new Promise<void>((resolve) => { finishAdd = resolve; });
+      return bulkAdd(...args);
+    });
+    await seedLocalDatabase(db, CATALOG, { catalogInBackground: true });
+    expect(await db.settings.toArray()).toEqual([{ ...DEFAULT_WORKSHOP_SETTINGS }]);
+    expect(await db.work_orders.toArray()).toEqual([SAMPLE_WORK_ORDER]);
+    expect(await db.devices.count()).toBe(0);
+    finishAdd();
+    await catalogLoaded();
+    expect(await db.devices.toArray()).toEqual(CATALOG);
     expect(vi.mocked(console.log).mock.calls).toEqual([
       ['[OfflineDB] Pre-cargando catálogo de 3 modelos en IndexedDB local...'],
       ['[OfflineDB] Nueva instalación detectada: inicializando datos de ejemplo claramente identificados...'],

@@ -1,5 +1,5 @@
 // Start-up seeding, run by the load step at every start and on each retry:
-// 1. the device catalogue into an empty devices table;
+// 1. the device catalogue into an empty devices table (its bulk add may end after the rest);
 // 2. the sample records, once per profile, on a fresh installation;
 // 3. the settings row, created or repaired from the settings mirror.
 // A database failure ends it with that failure; the next call repeats each step still needed.
@@ -16,16 +16,43 @@ import {
 } from './settingsMirror';
 import type { Device } from './types';
 
-export async function seedLocalDatabase(db: OfflineDB = offlineDb, catalog: readonly Device[] = DEVICE_CATALOG): Promise<void> {
-  await loadCatalog(db, catalog);
+export interface SeedOptions {
+  /**
+   * Let the catalogue's bulk add finish after seeding resolves (the first screen needs only the
+   * settings row). Every reader of the `devices` table awaits `catalogLoaded()` first.
+   */
+  catalogInBackground?: boolean;
+}
+
+let catalogLoad: Promise<void> = Promise.resolve();
+
+/** Resolves once the catalogue is in the `devices` table; rejects if that load failed. */
+export function catalogLoaded(): Promise<void> {
+  return catalogLoad;
+}
+
+export async function seedLocalDatabase(
+  db: OfflineDB = offlineDb,
+  catalog: readonly Device[] = DEVICE_CATALOG,
+  { catalogInBackground = false }: SeedOptions = {},
+): Promise<void> {
+  const { adding } = await startCatalogLoad(db, catalog);
+  if (catalogInBackground) {
+    catalogLoad = adding;
+    // A failed load leaves the table empty, so the next start loads it again.
+    adding.catch((error: unknown) => console.error('[OfflineDB] Error al cargar el catálogo:', error));
+  } else {
+    await adding;
+  }
   await storeSampleRecords(db);
   await ensureSettingsRow(db);
 }
 
-async function loadCatalog(db: OfflineDB, catalog: readonly Device[]): Promise<void> {
-  if ((await db.devices.count()) !== 0) return;
+/** Counts the table and, when it is empty, logs and starts the bulk add, handing back its completion. */
+async function startCatalogLoad(db: OfflineDB, catalog: readonly Device[]): Promise<{ adding: Promise<void> }> {
+  if ((await db.devices.count()) !== 0) return { adding: Promise.resolve() };
   console.log(`[OfflineDB] Pre-cargando catálogo de ${catalog.length} modelos en IndexedDB local...`);
-  await db.devices.bulkAdd(catalog as Device[]);
+  return { adding: db.devices.bulkAdd(catalog as Device[]).then(() => undefined) };
 }
 
 async function storeSampleRecords(db: OfflineDB): Promise<void> {
