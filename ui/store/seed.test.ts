@@ -62,10 +62,10 @@ describe('seedLocalDatabase', () => {
   it('with the catalogue in the background: same records and log lines in the same order, and readers that wait see it whole', async () => {
     let finishAdd: () => void = () => {};
     const bulkAdd = db.devices.bulkAdd.bind(db.devices);
-    vi.spyOn(db.devices, 'bulkAdd').mockImplementationOnce(async (...args: Parameters<typeof bulkAdd>) => {
+    vi.spyOn(db.devices, 'bulkAdd').mockImplementationOnce((async (...args: Parameters<typeof bulkAdd>) => {
       await new Promise<void>((resolve) => { finishAdd = resolve; });
       return bulkAdd(...args);
-    });
+    }) as never);
     await seedLocalDatabase(db, CATALOG, { catalogInBackground: true });
     expect(await db.settings.toArray()).toEqual([{ ...DEFAULT_WORKSHOP_SETTINGS }]);
     expect(await db.work_orders.toArray()).toEqual([SAMPLE_WORK_ORDER]);
