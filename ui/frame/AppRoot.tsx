@@ -1,49 +1,36 @@
 // The one top-level component: boots the interface, draws header, tabs and the current screen,
-// and lays every dialog over them in a fixed order (later ones on top).
-import { useCallback, useEffect, useState } from 'react';
+// and lays the open dialog, the lock screen and the setup wizard over them in a fixed order.
+import { useCallback, useEffect, useState, type ReactNode } from 'react';
+import { WorkshopSettingsModal } from '../admin/WorkshopSettingsModal';
+import { CashClosingDialog } from '../counter/CashClosingDialog';
+import { CounterSales } from '../counter/CounterSales';
+import { Dashboard } from '../counter/Dashboard';
+import { InventoryScreen } from '../counter/InventoryScreen';
+import { InitialSetupWizard } from '../lock/InitialSetupWizard';
+import { PinLockScreen } from '../lock/PinLockScreen';
+import { isInitialSetupNeeded } from '../lock/pinSecurity';
+import { DeviceCatalogBrowser } from '../orders/DeviceCatalogBrowser';
+import { GlobalSearchDialog } from '../orders/GlobalSearchDialog';
 import { WorkOrderForm } from '../orders/WorkOrderForm';
+import { WorkOrderList } from '../orders/WorkOrderList';
+import { PRINT_PROMPT_DOCUMENT_TYPE, PRINT_PROMPT_TITLE, printPromptDetails, printPromptIdentifier } from '../printing/printPrompt';
 import { PrintPromptDialog } from '../printing/PrintPromptDialog';
+import { ServiceSheetA4 } from '../printing/ServiceSheetA4';
 import { ThermalTicketPreview } from '../printing/ThermalTicketPreview';
-import { offlineDb } from '../store/db';
 import { defaultSettingsRow } from '../store/defaults';
-import type { Customer, Device, SettingsTab, UserRole, WorkOrder, WorkshopSettings } from '../store/types';
+import { readOrderCustomer } from '../store/reads';
+import type { Device, SettingsTab, UserRole, WorkOrder, WorkshopSettings } from '../store/types';
 import { AppHeader } from './AppHeader';
 import { SettingsErrorScreen, SettingsLoadingScreen } from './BootScreens';
 import { DialogLayer } from './DialogLayer';
-import { InitialSetupWizard } from './InitialSetupWizard';
 import { loadErrorMessage, loadWorkshopSettings } from './loadWorkshopSettings';
-import { PinLockScreen } from './PinLockScreen';
-import { isInitialSetupNeeded } from './pinSecurity';
-import { CashClosingDialog } from './placeholders/CashClosingDialog';
-import { CounterSales } from './placeholders/CounterSales';
-import { Dashboard } from './placeholders/Dashboard';
-import { DeviceCatalogBrowser } from './placeholders/DeviceCatalogBrowser';
-import { GlobalSearchDialog } from './placeholders/GlobalSearchDialog';
-import { InventoryScreen } from './placeholders/InventoryScreen';
-import { ServiceSheetA4 } from './placeholders/ServiceSheetA4';
-import { WorkOrderList } from './placeholders/WorkOrderList';
-import { WorkshopSettingsModal } from './placeholders/WorkshopSettingsModal';
-import { PRINT_PROMPT_DOCUMENT_TYPE, PRINT_PROMPT_TITLE, printPromptDetails, printPromptIdentifier } from './printPrompt';
+import { liesOverLock, visibleDialog, type OpenDialog } from './openDialog';
 import { RemoteServicesModal } from './RemoteServicesModal';
 import type { AppScreen } from './screens';
 import { ScreenTabs } from './ScreenTabs';
 import { SyncToastBanner } from './SyncToastBanner';
 import { useManualSync, useSyncStatus } from './useManualSync';
 import { useTheme } from './useTheme';
-
-interface OrderWithCustomer {
-  order: WorkOrder;
-  customer: Customer | null;
-}
-
-async function withCustomer(order: WorkOrder): Promise<OrderWithCustomer> {
-  if (!order.customer_id) return { order, customer: null };
-  try {
-    return { order, customer: (await offlineDb.customers.get(order.customer_id)) ?? null };
-  } catch {
-    return { order, customer: null };
-  }
-}
 
 export function AppRoot() {
   const { isDark, toggleTheme } = useTheme();
@@ -57,17 +44,7 @@ export function AppRoot() {
   const [locked, setLocked] = useState(false);
   const [role, setRole] = useState<UserRole>('ADMIN');
 
-  const [formOpen, setFormOpen] = useState(false);
-  const [editingOrder, setEditingOrder] = useState<WorkOrder | null>(null);
-  const [preselectedDevice, setPreselectedDevice] = useState<Device | null>(null);
-  const [ticket, setTicket] = useState<OrderWithCustomer | null>(null);
-  const [sheet, setSheet] = useState<OrderWithCustomer | null>(null);
-  const [promptOrder, setPromptOrder] = useState<WorkOrder | null>(null);
-  const [searchOpen, setSearchOpen] = useState(false);
-  const [settingsOpen, setSettingsOpen] = useState(false);
-  const [settingsTab, setSettingsTab] = useState<SettingsTab>('WORKSHOP');
-  const [closingOpen, setClosingOpen] = useState(false);
-  const [remoteServicesOpen, setRemoteServicesOpen] = useState(false);
+  const [dialog, setDialog] = useState<OpenDialog | null>(null);
 
   const loadSettings = useCallback(async () => {
     setLoadError(null);
@@ -97,30 +74,17 @@ export function AppRoot() {
       : <SettingsLoadingScreen />;
   }
 
-  const isAdmin = role === 'ADMIN';
   const setupNeeded = isInitialSetupNeeded(settings);
-  const dialogOpen = formOpen || !!promptOrder || !!ticket || !!sheet || searchOpen || (isAdmin && (settingsOpen || closingOpen))
-    || remoteServicesOpen;
-  const openForm = (order: WorkOrder | null, device: Device | null) => {
-    setEditingOrder(order);
-    setPreselectedDevice(device);
-    setFormOpen(true);
-  };
-  const closeForm = () => {
-    setFormOpen(false);
-    setEditingOrder(null);
-    setPreselectedDevice(null);
-  };
-  const onOrderSaved = (order: WorkOrder, askPrint?: boolean) => {
-    closeForm();
-    if (askPrint ?? true) setPromptOrder(order);
-  };
-  const openTicket = async (order: WorkOrder) => setTicket(await withCustomer(order));
-  const openSheet = async (order: WorkOrder) => setSheet(await withCustomer(order));
-  const openSettings = (tab: SettingsTab) => {
-    setSettingsTab(tab);
-    setSettingsOpen(true);
-  };
+  const shown = visibleDialog(dialog, role);
+  const closeDialog = () => setDialog(null);
+  const openForm = (order: WorkOrder | null, device: Device | null) => setDialog({ kind: 'ORDER_FORM', order, device });
+  const onOrderSaved = (order: WorkOrder, askPrint?: boolean) =>
+    setDialog((askPrint ?? true) ? { kind: 'PRINT_PROMPT', order } : null);
+  const openTicket = async (order: WorkOrder) =>
+    setDialog({ kind: 'TICKET_PREVIEW', order, customer: await readOrderCustomer(order) });
+  const openSheet = async (order: WorkOrder) =>
+    setDialog({ kind: 'SERVICE_SHEET', order, customer: await readOrderCustomer(order) });
+  const openSettings = (tab: SettingsTab) => setDialog({ kind: 'WORKSHOP_SETTINGS', tab });
 
   const renderScreen = () => {
     switch (screen) {
@@ -139,23 +103,68 @@ export function AppRoot() {
     }
   };
 
+  const renderDialog = (open: OpenDialog): ReactNode => {
+    switch (open.kind) {
+      case 'ORDER_FORM':
+        return <WorkOrderForm initialOrder={open.order} preselectedDevice={open.device} onClose={closeDialog} onSaved={onOrderSaved} />;
+      case 'PRINT_PROMPT':
+        return (
+          <PrintPromptDialog
+            isOpen
+            title={PRINT_PROMPT_TITLE}
+            documentType={PRINT_PROMPT_DOCUMENT_TYPE}
+            documentIdentifier={printPromptIdentifier(open.order)}
+            details={printPromptDetails(open.order, settings)}
+            onConfirmPrint={() => {
+              closeDialog();
+              void openTicket(open.order);
+            }}
+            onSkip={closeDialog}
+          />
+        );
+      case 'TICKET_PREVIEW':
+        return <ThermalTicketPreview order={open.order} settings={settings} customer={open.customer} onClose={closeDialog} />;
+      case 'SERVICE_SHEET':
+        return <ServiceSheetA4 order={open.order} settings={settings} customer={open.customer} onClose={closeDialog} />;
+      case 'GLOBAL_SEARCH':
+        return (
+          <GlobalSearchDialog
+            isOpen
+            onClose={closeDialog}
+            onSelectOrder={(order) => openForm(order, null)}
+            onSelectCustomer={closeDialog}
+            onSelectPart={closeDialog}
+            onSelectDevice={(device) => openForm(null, device)}
+          />
+        );
+      case 'WORKSHOP_SETTINGS':
+        return <WorkshopSettingsModal settings={settings} initialTab={open.tab} onClose={closeDialog} onSaved={setSettings} />;
+      case 'CASH_CLOSING':
+        return <CashClosingDialog settings={settings} onClose={closeDialog} />;
+      case 'REMOTE_SERVICES':
+        return <RemoteServicesModal onClose={closeDialog} />;
+    }
+  };
+  const dialogLayer = shown && <DialogLayer>{renderDialog(shown)}</DialogLayer>;
+  const overLock = shown !== null && liesOverLock(shown.kind);
+
   return (
     <div className={`min-h-screen ${isDark ? 'bg-graphite-950 text-slate-100' : 'bg-slate-100 text-slate-900'}`}>
       {/* What the lock screen or the setup wizard covers is out of reach of the keyboard too. */}
       <div inert={locked || setupNeeded}>
         {/* So is the interface beneath an open dialog, as it is for the pointer behind the dialog's backdrop. */}
-        <div inert={dialogOpen}>
+        <div inert={shown !== null}>
           <AppHeader
             settings={settings}
             userRole={role}
             isDark={isDark}
-            onOpenRemoteServices={() => setRemoteServicesOpen(true)}
-            onOpenSearch={() => setSearchOpen(true)}
+            onOpenRemoteServices={() => setDialog({ kind: 'REMOTE_SERVICES' })}
+            onOpenSearch={() => setDialog({ kind: 'GLOBAL_SEARCH' })}
             onManualSync={() => void runManualSync()}
             onNewOrder={() => openForm(null, null)}
             onOpenTechnicians={() => openSettings('TECHNICIANS')}
             onOpenPrinter={() => openSettings('PRINTER')}
-            onOpenCashClosing={() => setClosingOpen(true)}
+            onOpenCashClosing={() => setDialog({ kind: 'CASH_CLOSING' })}
             onToggleTheme={toggleTheme}
             onOpenSettings={() => openSettings('WORKSHOP')}
             onLock={() => setLocked(true)}
@@ -165,66 +174,7 @@ export function AppRoot() {
           <main className="mx-auto max-w-7xl p-4 print:max-w-none print:p-0">{renderScreen()}</main>
         </div>
 
-        {formOpen && (
-          <DialogLayer>
-            <WorkOrderForm initialOrder={editingOrder} preselectedDevice={preselectedDevice} onClose={closeForm} onSaved={onOrderSaved} />
-          </DialogLayer>
-        )}
-        {promptOrder && (
-          <DialogLayer>
-            <PrintPromptDialog
-              isOpen
-              title={PRINT_PROMPT_TITLE}
-              documentType={PRINT_PROMPT_DOCUMENT_TYPE}
-              documentIdentifier={printPromptIdentifier(promptOrder)}
-              details={printPromptDetails(promptOrder, settings)}
-              onConfirmPrint={() => {
-                const order = promptOrder;
-                setPromptOrder(null);
-                void openTicket(order);
-              }}
-              onSkip={() => setPromptOrder(null)}
-            />
-          </DialogLayer>
-        )}
-        {ticket && (
-          <DialogLayer>
-            <ThermalTicketPreview order={ticket.order} settings={settings} customer={ticket.customer} onClose={() => setTicket(null)} />
-          </DialogLayer>
-        )}
-        {sheet && (
-          <DialogLayer>
-            <ServiceSheetA4 order={sheet.order} settings={settings} customer={sheet.customer} onClose={() => setSheet(null)} />
-          </DialogLayer>
-        )}
-        {searchOpen && (
-          <DialogLayer>
-            <GlobalSearchDialog
-              isOpen
-              onClose={() => setSearchOpen(false)}
-              onSelectOrder={(order) => {
-                openForm(order, null);
-                setSearchOpen(false);
-              }}
-              onSelectCustomer={() => setSearchOpen(false)}
-              onSelectPart={() => setSearchOpen(false)}
-              onSelectDevice={(device) => {
-                openForm(null, device);
-                setSearchOpen(false);
-              }}
-            />
-          </DialogLayer>
-        )}
-        {isAdmin && settingsOpen && (
-          <DialogLayer>
-            <WorkshopSettingsModal settings={settings} initialTab={settingsTab} onClose={() => setSettingsOpen(false)} onSaved={setSettings} />
-          </DialogLayer>
-        )}
-        {isAdmin && closingOpen && (
-          <DialogLayer>
-            <CashClosingDialog settings={settings} onClose={() => setClosingOpen(false)} />
-          </DialogLayer>
-        )}
+        {!overLock && dialogLayer}
       </div>
       {locked && (
         <DialogLayer inert={setupNeeded}>
@@ -243,11 +193,7 @@ export function AppRoot() {
           }} />
         </DialogLayer>
       )}
-      {remoteServicesOpen && (
-        <DialogLayer>
-          <RemoteServicesModal onClose={() => setRemoteServicesOpen(false)} />
-        </DialogLayer>
-      )}
+      {overLock && dialogLayer}
     </div>
   );
 }

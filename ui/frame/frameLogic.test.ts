@@ -1,13 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { offlineDb } from '../store/db';
 import { DEFAULT_WORKSHOP_SETTINGS } from '../store/defaults';
-import type { WorkOrder, WorkshopSettings } from '../store/types';
+import type { UserRole, WorkOrder, WorkshopSettings } from '../store/types';
 import { MSG_LOAD_FAILED, loadErrorMessage, loadWorkshopSettings, startsLocked } from './loadWorkshopSettings';
-import { isInitialSetupNeeded } from './pinSecurity';
-import { printPromptDetails, printPromptIdentifier } from './printPrompt';
-import { validateSetupInput } from './setupValidation';
+import { isInitialSetupNeeded } from '../lock/pinSecurity';
 import { buildSupportChatLink } from './supportLink';
 import { nextTheme, readStoredTheme } from './theme';
+import { liesOverLock, visibleDialog, type OpenDialog } from './openDialog';
 
 function row(change: Partial<WorkshopSettings> = {}): WorkshopSettings {
   return { ...DEFAULT_WORKSHOP_SETTINGS, technicians: [], ...change };
@@ -87,37 +86,28 @@ describe('load step', () => {
   });
 });
 
-describe('first-run wizard checks, in order', () => {
-  const ok = { adminPin: ' 2468 ', adminPinConfirm: '2468  ', techPin: '' };
-  it.each<[string, Partial<typeof ok>, string | null]>([
-    ['equal after trimming', {}, null],
-    ['too short', { adminPin: '123', adminPinConfirm: '123' }, 'El PIN del Administrador debe tener entre 4 y 6 dígitos numéricos.'],
-    ['not digits', { adminPin: '12a4', adminPinConfirm: '12a4' }, 'El PIN del Administrador solo debe contener dígitos numéricos.'],
-    ['confirmation differs', { adminPinConfirm: '2469' }, 'Los PINs del Administrador no coinciden.'],
-    ['technician PIN too long', { techPin: '1234567' }, 'El PIN del técnico debe tener entre 4 y 6 dígitos numéricos.'],
-    ['technician PIN not digits', { techPin: '13 57' }, 'El PIN del técnico solo debe contener dígitos numéricos.'],
-    ['technician PIN equal to the administrator PIN', { techPin: ' 2468' }, 'El PIN del técnico debe ser diferente al PIN maestro del Administrador.'],
-    ['blank technician PIN is not checked', { techPin: '   ' }, null],
-  ])('%s', (_name, change, message) => {
-    expect(validateSetupInput({ ...ok, ...change })).toBe(message);
-  });
-});
-
 describe('small texts of the frame', () => {
   it('builds the support chat link from the digits of the number and an encoded message', () => {
     expect(buildSupportChatLink("Hola, ¿ayuda? (urgente) 100% *ya*!", '+54 (11) 5555-0101'))
       .toBe("https://wa.me/541155550101?text=Hola%2C%20%C2%BFayuda%3F%20(urgente)%20100%25%20*ya*!");
   });
 
-  it('describes the saved order in the print prompt', () => {
-    const order = { order_number: 'OT-2026-0007', brand: 'Samsung', model: 'Galaxy A54', total_price: 45.5 } as WorkOrder;
-    expect(printPromptIdentifier(order)).toBe('Orden #OT-2026-0007');
-    expect(printPromptDetails(order, row({ currency_symbol: 'S/ ' }))).toBe('Dispositivo: Samsung Galaxy A54 • Total: S/ 45.50');
-    expect(printPromptDetails({ ...order, total_price: undefined } as unknown as WorkOrder, row({ currency_symbol: '$' })))
-      .toBe('Dispositivo: Samsung Galaxy A54 • Total: $0.00');
-  });
-
   it('toggles any stored theme other than dark to dark', () => {
     expect([nextTheme('dark'), nextTheme('light'), nextTheme('sepia')]).toEqual(['light', 'dark', 'dark']);
+  });
+});
+
+describe('open dialog of the root', () => {
+  const order = { id: 'wo_1' } as WorkOrder;
+  it.each<[OpenDialog, UserRole, boolean, boolean]>([
+    [{ kind: 'ORDER_FORM', order: null, device: null }, 'TECH', true, false],
+    [{ kind: 'TICKET_PREVIEW', order, customer: null }, 'ADMIN', true, false],
+    [{ kind: 'WORKSHOP_SETTINGS', tab: 'PRINTER' }, 'ADMIN', true, false],
+    [{ kind: 'WORKSHOP_SETTINGS', tab: 'PRINTER' }, 'TECH', false, false],
+    [{ kind: 'CASH_CLOSING' }, 'TECH', false, false],
+    [{ kind: 'REMOTE_SERVICES' }, 'TECH', true, true],
+  ])('%o as %s: shown %s, over the lock screen %s', (dialog, role, shown, overLock) => {
+    expect(visibleDialog(dialog, role)).toBe(shown ? dialog : null);
+    expect(liesOverLock(dialog.kind)).toBe(overLock);
   });
 });

@@ -1,7 +1,6 @@
 // The intake modal: receive a device into repair, or change a stored order.
 import { ClipboardCheck, Smartphone, Wallet, X, Lock } from 'lucide-react';
 import { useEffect, useState, type FormEvent } from 'react';
-import { offlineDb } from '../store/db';
 import type { Customer, Device, WorkOrder } from '../store/types';
 import { CustomerSection } from './CustomerSection';
 import { DeviceSection } from './DeviceSection';
@@ -11,6 +10,7 @@ import { InspectionChecklist } from './InspectionChecklist';
 import { BlankFaultError, saveWorkOrder } from './saveWorkOrder';
 import { SignaturePad } from './SignaturePad';
 import { UnlockPatternPad } from './UnlockPatternPad';
+import { useCustomerList } from './useCustomerList';
 import { initialDraft, type WorkOrderDraft } from './workOrderDraft';
 
 export interface WorkOrderFormProps {
@@ -48,7 +48,7 @@ const SECURITY_TYPES: { type: WorkOrderDraft['security_type']; label: string }[]
 export function WorkOrderForm({ initialOrder, preselectedDevice, onClose, onSaved }: WorkOrderFormProps) {
   const isEdit = !!initialOrder;
   const [draft, setDraft] = useState<WorkOrderDraft>(() => initialDraft(initialOrder, preselectedDevice));
-  const [customers, setCustomers] = useState<Customer[] | null>(null); // null while the list is read
+  const customers = useCustomerList();
   const [tab, setTab] = useState<WorkOrderFormTab>('GENERAL');
   const [askPrint, setAskPrint] = useState(true);
   const [saving, setSaving] = useState(false);
@@ -56,18 +56,10 @@ export function WorkOrderForm({ initialOrder, preselectedDevice, onClose, onSave
 
   const update = (changes: Partial<WorkOrderDraft>) => setDraft((d) => ({ ...d, ...changes }));
 
+  // A new order starts on the first stored customer once the list has been read.
   useEffect(() => {
-    let alive = true;
-    offlineDb.customers.toArray().then(
-      (list) => {
-        if (!alive) return;
-        setCustomers(list);
-        if (list.length > 0) setDraft((d) => (d.customerId || isEdit ? d : { ...d, customerId: list[0].id }));
-      },
-      () => { if (alive) setCustomers([]); },
-    );
-    return () => { alive = false; };
-  }, [isEdit]);
+    if (customers && customers.length > 0) setDraft((d) => (d.customerId || isEdit ? d : { ...d, customerId: customers[0].id }));
+  }, [customers, isEdit]);
 
   const handleSubmit = async (event: FormEvent) => {
     event.preventDefault();

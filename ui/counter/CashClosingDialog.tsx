@@ -1,5 +1,5 @@
-import type { WorkshopSettings } from '../../store/types';
-import { NotAvailableDialog } from './NotAvailable';
+import type { WorkshopSettings } from '../store/types';
+import { NotAvailableDialog } from '../shared/NotAvailable';
 
 export interface CashClosingDialogProps {
   settings: WorkshopSettings;

@@ -1,5 +1,5 @@
-import type { SettingsTab, WorkshopSettings } from '../../store/types';
-import { NotAvailableDialog } from './NotAvailable';
+import type { SettingsTab, WorkshopSettings } from '../store/types';
+import { NotAvailableDialog } from '../shared/NotAvailable';
 
 export interface WorkshopSettingsModalProps {
   settings: WorkshopSettings;

@@ -1,5 +1,5 @@
-import type { UserRole, WorkshopSettings } from '../../store/types';
-import { NotAvailablePanel } from './NotAvailable';
+import type { UserRole, WorkshopSettings } from '../store/types';
+import { NotAvailablePanel } from '../shared/NotAvailable';
 
 export interface CounterSalesProps {
   settings: WorkshopSettings;

@@ -1,5 +1,5 @@
-import type { WorkOrder, WorkshopSettings } from '../../store/types';
-import { NotAvailablePanel } from './NotAvailable';
+import type { WorkOrder, WorkshopSettings } from '../store/types';
+import { NotAvailablePanel } from '../shared/NotAvailable';
 
 export interface WorkOrderListProps {
   settings: WorkshopSettings;

@@ -5,6 +5,7 @@ import { offlineDb } from '../store/db';
 import { SETTINGS_ROW_ID } from '../store/defaults';
 import { newId, nowIso } from '../store/ids';
 import { storageGet } from '../store/safeStorage';
+import { readSettingsRow } from '../store/reads';
 import { isUnsetAdminPin, MIRROR_KEYS, writeSetupMirror } from '../store/settingsMirror';
 import type { Technician, UserRole, WorkshopSettings } from '../store/types';
 import { CURRENT_PIN_FORM_START, createPinVerifier, hashPin } from './pinHashing';
@@ -106,14 +107,6 @@ export function isInitialSetupNeeded(row: WorkshopSettings | null | undefined): 
   return isUnsetAdminPin(row.admin_pin) || String(row.admin_pin).trim().length < 4;
 }
 
-async function readStoredRow(): Promise<WorkshopSettings | undefined> {
-  try {
-    return await offlineDb.settings.get(SETTINGS_ROW_ID);
-  } catch {
-    return undefined;
-  }
-}
-
 /** Saves the first-run setup: workshop name, hashed administrator PIN and an optional first technician. */
 export async function completeInitialSetup(
   row: WorkshopSettings,
@@ -138,7 +131,7 @@ export async function completeInitialSetup(
     };
   }
 
-  const base = (await readStoredRow()) ?? row;
+  const base = (await readSettingsRow()) ?? row;
   const { tech_pin: _removed, ...rest } = base;
   const saved: WorkshopSettings = {
     ...rest,

@@ -1,5 +1,5 @@
-import type { Device } from '../../store/types';
-import { NotAvailablePanel } from './NotAvailable';
+import type { Device } from '../store/types';
+import { NotAvailablePanel } from '../shared/NotAvailable';
 
 export interface DeviceCatalogBrowserProps {
   onSelectForOrder: (device: Device) => void;

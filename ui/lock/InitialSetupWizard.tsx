@@ -2,8 +2,7 @@
 // It has no close button: the interface stays covered until the setup is saved.
 import { ShieldCheck } from 'lucide-react';
 import { useState, type FormEvent } from 'react';
-import { offlineDb } from '../store/db';
-import { SETTINGS_ROW_ID } from '../store/defaults';
+import { readSettingsRow } from '../store/reads';
 import type { WorkshopSettings } from '../store/types';
 import { completeInitialSetup } from './pinSecurity';
 import { validateSetupInput } from './setupValidation';
@@ -36,7 +35,7 @@ export function InitialSetupWizard({ settings, onCompleted }: InitialSetupWizard
     try {
       const saved = await completeInitialSetup(
         settings, adminPin.trim(), workshopName, techName.trim() || null, techPin.trim() || null);
-      const stored = await offlineDb.settings.get(SETTINGS_ROW_ID);
+      const stored = await readSettingsRow();
       onCompleted(stored ?? saved);
     } catch (failure) {
       setError((failure instanceof Error && failure.message) || MSG_SAVE_FAILED);

@@ -1,5 +1,5 @@
-import type { Customer, WorkOrder, WorkshopSettings } from '../../store/types';
-import { NotAvailableDialog } from './NotAvailable';
+import type { Customer, WorkOrder, WorkshopSettings } from '../store/types';
+import { NotAvailableDialog } from '../shared/NotAvailable';
 
 export interface ServiceSheetA4Props {
   order: WorkOrder;

@@ -1,5 +1,5 @@
 // PIN derivation and login figures in Chromium (figures only, nothing is asserted).
-// Run: node bench/frame/run.mjs
+// Run: node bench/lock/run.mjs
 import { fileURLToPath } from 'node:url';
 import { createServer } from 'vite';
 import { chromium } from 'playwright-core';

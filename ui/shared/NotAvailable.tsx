@@ -1,4 +1,4 @@
-// Stand-ins for screens and dialogs that are not part of this build yet.
+// The stand-in for a screen or dialog that is not part of this build yet ("próximamente").
 import { Clock } from 'lucide-react';
 
 export const NOT_AVAILABLE_TEXT = 'Esta sección estará disponible próximamente.';

@@ -1,5 +1,5 @@
-import type { Customer, Device, InventoryItem, WorkOrder } from '../../store/types';
-import { NotAvailableDialog } from './NotAvailable';
+import type { Customer, Device, InventoryItem, WorkOrder } from '../store/types';
+import { NotAvailableDialog } from '../shared/NotAvailable';
 
 export interface GlobalSearchDialogProps {
   isOpen: boolean;

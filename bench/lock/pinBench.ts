@@ -1,7 +1,7 @@
 // Runs in Chromium: times PIN derivations and logins with many technician accounts.
 import { DEFAULT_WORKSHOP_SETTINGS } from '../../ui/store/defaults';
 import type { Technician, WorkshopSettings } from '../../ui/store/types';
-import { hashPin, loginWithPin, verifyPin } from '../../ui/frame/pinSecurity';
+import { hashPin, loginWithPin, verifyPin } from '../../ui/lock/pinSecurity';
 
 const TECHNICIANS = 50;
 
