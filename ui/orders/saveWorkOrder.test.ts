@@ -79,6 +79,13 @@ describe('saving an intake', () => {
     expect(await offlineDb.cash_movements.count()).toBe(0);
   });
 
+  it('gives two saves made at once two numbers', async () => {
+    const year = new Date().getFullYear();
+    const saved = await Promise.all([saveWorkOrder(draftWith({ reported_issue: 'a' })), saveWorkOrder(draftWith({ reported_issue: 'b' }))]);
+    expect(saved.map((order) => order.order_number).sort()).toEqual([`OT-${year}-0001`, `OT-${year}-0002`]);
+    expect((await offlineDb.work_orders.toArray()).map((order) => order.order_number).sort()).toEqual([`OT-${year}-0001`, `OT-${year}-0002`]);
+  });
+
   it('keeps the earlier writes intact when the save fails', async () => {
     const spy = vi.spyOn(offlineDb.sync_queue, 'add').mockRejectedValueOnce(new Error('disco lleno'));
     await expect(saveWorkOrder(draftWith({ reported_issue: 'x', advance_payment: 5, newCustomerMode: true, newCustomerName: 'B', newCustomerPhone: '1' })))

@@ -1,7 +1,7 @@
 // One save of the intake form: a new customer and the order (both queued) and, for a new order
 // with an advance, the advance as a cash movement (not queued), all in one transaction.
 import { newId, nowIso } from '../store/ids';
-import { saveSynced, type SyncedChange } from '../store/saveSynced';
+import { saveSyncedBuilt, type SyncedChange } from '../store/saveSynced';
 import type { CashMovement, Customer, WorkOrder } from '../store/types';
 import { nextOrderNumber } from './orderNumber';
 import { buildOrderRecord, type WorkOrderDraft } from './workOrderDraft';
@@ -32,18 +32,28 @@ export async function saveWorkOrder(draft: WorkOrderDraft, stored?: WorkOrder | 
   if (draft.reported_issue.trim() === '') throw new BlankFaultError();
   const timestamp = nowIso();
   const customer = newCustomerFrom(draft, timestamp);
-  const orderNumber = stored?.order_number || await nextOrderNumber();
-  const order = buildOrderRecord(draft, {
-    id: newId('wo_'),
-    order_number: orderNumber,
-    customer_id: customer ? customer.id : draft.customerId,
-    timestamp,
-  }, stored);
+  let saved: WorkOrder | null = null;
+  // The number is counted inside the save's transaction: a save in another window waits for this one.
+  await saveSyncedBuilt(['customers', 'work_orders', 'cash_movements'], async (db) => {
+    const orderNumber = stored?.order_number || await nextOrderNumber(db);
+    const order = buildOrderRecord(draft, {
+      id: newId('wo_'),
+      order_number: orderNumber,
+      customer_id: customer ? customer.id : draft.customerId,
+      timestamp,
+    }, stored);
+    saved = order;
+    return orderChanges(order, customer, !stored, timestamp);
+  });
+  return saved!;
+}
 
+/** The records of one save, in the order they are written: the new customer, the order, a new order's advance. */
+function orderChanges(order: WorkOrder, customer: Customer | null, isNew: boolean, timestamp: string): SyncedChange[] {
   const changes: SyncedChange[] = [];
   if (customer) changes.push({ entity: 'customers', action: 'CREATE', record: customer });
-  changes.push({ entity: 'work_orders', action: stored ? 'UPDATE' : 'CREATE', record: order });
-  if (!stored && order.advance_payment > 0) {
+  changes.push({ entity: 'work_orders', action: isNew ? 'CREATE' : 'UPDATE', record: order });
+  if (isNew && order.advance_payment > 0) {
     const advance: CashMovement = {
       id: newId('mov_'),
       type: 'REPAIR_ADVANCE',
@@ -57,6 +67,5 @@ export async function saveWorkOrder(draft: WorkOrderDraft, stored?: WorkOrder | 
     // The advance is recorded locally only; the local service does not receive it.
     changes.push({ entity: 'cash_movements', action: 'CREATE', record: advance, queued: false });
   }
-  await saveSynced(changes);
-  return order;
+  return changes;
 }

@@ -8,5 +8,5 @@ export * from './settingsMirror';
 export { catalogLoaded, seedLocalDatabase } from './seed';
 export { SyncManager, syncManager, SYNC_API_BASE, MSG_SYNC_OFFLINE, MSG_SYNC_RUNNING } from './sync';
 export type { SyncListener, SyncManagerOptions, PushPullRequest, SyncMutation } from './sync';
-export { saveSynced } from './saveSynced';
+export { saveSynced, saveSyncedBuilt } from './saveSynced';
 export type { SyncedChange } from './saveSynced';

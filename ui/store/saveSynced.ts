@@ -51,13 +51,26 @@ export interface SyncedChange {
 
 export async function saveSynced(changes: SyncedChange[], manager: SyncManager = syncManager): Promise<void> {
   if (changes.length === 0) return;
+  await saveSyncedBuilt([...new Set(changes.map((change) => change.entity))], async () => changes, manager);
+}
+
+/**
+ * saveSynced for changes that depend on what is stored (the next order number counts the stored
+ * orders): `build` runs inside the same transaction, which spans the tables of `entities`, so no
+ * other save can come between its reads and the writes. `build` may only use the database.
+ */
+export async function saveSyncedBuilt(
+  entities: SyncEntity[],
+  build: (db: SyncManager['db']) => Promise<SyncedChange[]>,
+  manager: SyncManager = syncManager,
+): Promise<void> {
   const db = manager.db;
-  const tables = [...new Set(changes.map((change) => change.entity))].map((entity) => db.table(entity));
+  const tables = entities.map((entity) => db.table(entity));
   const stamp = nowIso();
   let queued = 0;
 
   await db.transaction('rw', [...tables, db.sync_queue], async () => {
-    for (const change of changes) {
+    for (const change of await build(db)) {
       const table = db.table(change.entity);
       if (change.action === 'DELETE') await table.delete(change.record.id);
       else await table.put(change.record);
