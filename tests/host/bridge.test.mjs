@@ -33,6 +33,10 @@ try {
         'invalid args `cutPaper` for command `print_thermal_text`: invalid type: string "false", expected a boolean', 'type');
     },
 
+    'the channel names the platform the program runs on': async () => {
+      equal(await host.evaluate('window.__QUINTAVELLORO_IPC__.platform'), 'linux', 'platform');
+    },
+
     'commands that never fail resolve': async () => {
       const printers = await host.invoke('get_printers');
       check(printers.ok && Array.isArray(printers.value), `get_printers: ${JSON.stringify(printers)}`);

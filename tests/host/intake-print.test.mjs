@@ -109,7 +109,7 @@ async function receiveAndPrintSilently(host, fault) {
   await until(host, `!!document.querySelector('[data-testid=print-prompt-confirm-btn]')`, 'the print prompt');
   await host.evaluate(`document.querySelector('[data-testid=print-prompt-confirm-btn]').click(), true`);
   await until(host, `!!document.querySelector('[data-testid=silent-print-btn]')`, 'the ticket preview');
-  check(await host.evaluate(`document.body.textContent.includes('Windows Nativo')`), 'the preview shows the host badge');
+  check(await host.evaluate(`document.body.textContent.includes('Linux Nativo')`), 'the preview shows the host badge');
   await host.evaluate(`document.querySelector('[data-testid=silent-print-btn]').click(), true`);
   await until(host, `!!document.querySelector('[data-testid=ticket-message]')`, 'the print message', 30000);
   return host.evaluate(`document.querySelector('[data-testid=ticket-message]').textContent`);

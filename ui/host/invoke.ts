@@ -3,22 +3,13 @@
 // A rejection is always the host's error text, as a string.
 import type { HostCommandName, HostCommands } from './commands';
 import { HOST_IPC_GLOBAL } from './detect';
+import { rejectionText } from './rejectionText';
 
 interface HostChannel {
   invoke(cmd: string, args: unknown): Promise<unknown>;
 }
 
 export const HOST_UNAVAILABLE = 'El host de escritorio de QUINTAVELLORO no está disponible.';
-
-/** The text of a rejection, whatever shape the channel gave it. */
-export function rejectionText(error: unknown): string {
-  if (typeof error === 'string') return error;
-  if (error instanceof Error) return error.message;
-  if (error !== null && typeof error === 'object' && typeof (error as { message?: unknown }).message === 'string') {
-    return (error as { message: string }).message;
-  }
-  return String(error);
-}
 
 function channel(): HostChannel | null {
   if (typeof window === 'undefined') return null;

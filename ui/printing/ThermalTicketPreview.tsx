@@ -3,7 +3,8 @@
 import { AlertCircle, CheckCircle2, Loader2, Printer, X, Zap } from 'lucide-react';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import type { Customer, WorkOrder, WorkshopSettings } from '../store/types';
-import { isHost } from './hostBridge';
+import { isHost } from '../host/detect';
+import { platformWords } from '../host/platformWords';
 import { printServiceReceipt } from './printReceipts';
 import { formatLocalDateTime } from './receiptFormat';
 import { customerDetail } from './serviceReceipt';
@@ -40,6 +41,7 @@ export function ThermalTicketPreview({ order, settings, customer, onClose }: The
   const [printing, setPrinting] = useState(false);
   const [message, setMessage] = useState<Message>(null);
   const inHost = isHost();
+  const words = platformWords();
   // A close still pending when the preview goes away is dropped, and a print that ends after the
   // preview was closed schedules none, so neither can close a preview opened later.
   const closeTimers = useRef<number[]>([]);
@@ -101,10 +103,10 @@ export function ThermalTicketPreview({ order, settings, customer, onClose }: The
               <div>
                 <p className="flex items-center gap-2 font-bold">
                   Comprobante Térmico POS
-                  {inHost && <span className="rounded bg-sky-600/30 px-1.5 py-0.5 text-[10px] text-sky-200">Windows Nativo</span>}
+                  {inHost && <span className="rounded bg-sky-600/30 px-1.5 py-0.5 text-[10px] text-sky-200">{words.native}</span>}
                 </p>
                 <p className="text-xs text-slate-400">
-                  Orden {order.order_number} • Impresora: {settings.thermal_printer_name || 'Predeterminada de Windows'}
+                  Orden {order.order_number} • Impresora: {settings.thermal_printer_name || words.defaultPrinter}
                 </p>
               </div>
             </div>
@@ -124,7 +126,7 @@ export function ThermalTicketPreview({ order, settings, customer, onClose }: The
               className="flex items-center gap-1 rounded-lg bg-sky-600 px-3 py-1 text-xs font-semibold text-white hover:bg-sky-500 disabled:opacity-60">
               {printing ? <Loader2 size={14} className="animate-spin" /> : <Zap size={14} />}Impresión Silenciosa
             </button>
-            <button type="button" onClick={browserPrint} data-testid="browser-print-btn" title="Imprimir usando vista previa de Windows"
+            <button type="button" onClick={browserPrint} data-testid="browser-print-btn" title={words.printPreviewTitle}
               className="rounded-lg bg-slate-800 p-1.5 text-slate-200 hover:bg-slate-700">
               <Printer size={14} />
             </button>

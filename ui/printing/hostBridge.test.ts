@@ -1,7 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { DEFAULT_WORKSHOP_SETTINGS, SAMPLE_WORK_ORDER } from '../store/defaults';
 import type { WorkshopSettings } from '../store/types';
-import { SAMPLE_PRINTERS, getPrinters, isHost, testPrinter } from './hostBridge';
+import { isHost } from '../host/detect';
+import { SAMPLE_PRINTERS, getPrinters, testPrinter } from './hostBridge';
 import { printClosingReceipt, printSaleReceipt, printServiceReceipt, resolvePrintOptions } from './printReceipts';
 import { buildServiceReceipt } from './serviceReceipt';
 

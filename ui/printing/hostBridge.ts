@@ -1,7 +1,8 @@
-// The interface's side of the host's printing commands: host detection, printer list,
+// The interface's side of the host's printing commands: printer list,
 // test ticket and the one way every receipt goes to the thermal printer.
 import type { PrinterInfo, PrintTextArgs } from '../host/commands';
-import { hostAvailable } from '../host/detect';
+import { isHost } from '../host/detect';
+import { rejectionText } from '../host/rejectionText';
 import type { PrintResult } from '../store/types';
 
 export const SAMPLE_PRINTERS: PrinterInfo[] = [
@@ -11,22 +12,10 @@ export const SAMPLE_PRINTERS: PrinterInfo[] = [
   { name: 'EPSON TM-T20', is_default: false },
 ];
 
-/** Whether the page runs inside the desktop host. Evaluated afresh at every call. */
-export function isHost(): boolean {
-  return hostAvailable();
-}
-
 /** The command-call module is its own small chunk, loaded on first use. */
 async function loadInvoke() {
   const module = await import('../host/invoke');
   return module.invoke;
-}
-
-/** Text of a failed host call: the host's error text as it came, or the error's own text. */
-export function rejectionText(error: unknown): string {
-  if (typeof error === 'string') return error;
-  if (error instanceof Error) return error.message;
-  return error == null ? '' : String(error);
 }
 
 export async function getPrinters(): Promise<PrinterInfo[]> {

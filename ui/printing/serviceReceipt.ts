@@ -1,5 +1,6 @@
 // The service receipt of a work order as thermal-printer text with inline ESC/POS codes.
 import type { Customer, WorkOrder, WorkshopSettings } from '../store/types';
+import { platformWords } from '../host/platformWords';
 import { ESC_ALIGN_CENTER, ESC_ALIGN_LEFT, ESC_BOLD_OFF, ESC_BOLD_ON } from './escpos';
 import { fitLine, formatLocalDateTime, money, receiptColumns, workshopIdentityLines } from './receiptFormat';
 
@@ -76,6 +77,6 @@ export function buildServiceReceipt(
   add('Firma de Conformidad Cliente');
   add('\n');
   add(`Comprobante emitido por ${settings.name || 'QUINTAVELLORO'}`);
-  add('QUINTAVELLORO v1.0 — Windows Nativo');
+  add(`QUINTAVELLORO v1.0 — ${platformWords().native}`);
   return lines.join('\n');
 }

@@ -9,6 +9,7 @@
 #include "config.h"
 #include "gobject_ptr.h"
 #include "page_source.h"
+#include "rejection_text_script.h"
 
 namespace qv::platform {
 namespace {
@@ -48,18 +49,18 @@ std::string bridge_script(const std::string& token) {
   if (!handler) return;
   const post = handler.postMessage.bind(handler);
   const token = ")JS" + token + R"JS(";
-  const asText = (e) => typeof e === 'string' ? e : (e && typeof e.message === 'string') ? e.message : String(e);
+  )JS" + std::string(kRejectionTextScript) + R"JS(
   const invoke = (cmd, args) => {
     try {
       let json = JSON.stringify(args === undefined ? {} : args);
       if (json === undefined) json = 'null';
-      return post({ token, cmd: String(cmd), args: json }).catch((e) => { throw asText(e); });
+      return post({ token, cmd: String(cmd), args: json }).catch((e) => { throw rejectionText(e); });
     } catch (e) {
-      return Promise.reject(asText(e));
+      return Promise.reject(rejectionText(e));
     }
   };
   Object.defineProperty(window, ")JS" + std::string(config::kBridgeGlobal) + R"JS(", {
-    value: Object.freeze({ invoke }), writable: false, configurable: false, enumerable: false,
+    value: Object.freeze({ invoke, platform: 'linux' }), writable: false, configurable: false, enumerable: false,
   });
 })();)JS";
 }

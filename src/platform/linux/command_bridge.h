@@ -1,7 +1,8 @@
-// The page's command channel: a document-start script (top frame of the page's own
-// origin only) defines window.__QUINTAVELLORO_IPC__.invoke(cmd, args) -> Promise, which
-// posts {token, cmd, args} to the "quintavelloro" message handler; the host checks the
-// sender and answers through the dispatcher. Main thread only.
+// The page's command channel: a document-start script (top frame of the page's own origin
+// only) defines window.__QUINTAVELLORO_IPC__ = {invoke(cmd, args) -> Promise, platform: "linux"};
+// invoke posts {token, cmd, args} to the "quintavelloro" message handler, the host checks the
+// sender and answers through the dispatcher, and a failure rejects with its text (the
+// interface's rejectionText). Main thread only.
 #pragma once
 
 #include <webkit2/webkit2.h>

@@ -1,0 +1,1 @@
+export declare function rejectionText(error: unknown): string;
