@@ -71,8 +71,11 @@ async function buildExpectedText(order, customer, settings) {
   const server = await createServer({ configFile: false, root: repo, logLevel: 'error', appType: 'custom', server: { middlewareMode: true, hmr: false, watch: null } });
   try {
     const { buildServiceReceipt } = await server.ssrLoadModule('/ui/printing/serviceReceipt.ts');
+    // Built as the Linux host's page builds it: its channel names the platform.
+    globalThis.window = { __QUINTAVELLORO_IPC__: { platform: 'linux' } };
     return buildServiceReceipt(order, customer, settings, settings.ticket_width || '80mm');
   } finally {
+    delete globalThis.window;
     await server.close();
   }
 }
@@ -142,6 +145,7 @@ await runTests({
 
     const text = await buildExpectedText(stored.order, stored.customer, stored.settings);
     check(text.includes('TALLER ÑANDÚ') && text.includes('—'), 'the receipt carries non-ASCII text');
+    check(text.endsWith('QUINTAVELLORO v1.0 — Linux Nativo'), 'the receipt closes naming the Linux build');
     const expected = Buffer.concat([
       Buffer.from([0x1b, 0x40]), Buffer.from(text, 'utf8'), Buffer.from([0x0a, 0x0a, 0x0a, 0x0a]), Buffer.from([0x1d, 0x56, 0x41, 0x03]),
     ]);
