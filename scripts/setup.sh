@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth imagemagick xdotool
   g++-mingw-w64-x86-64 wine64 wine
   chromium
+  libcurl4-openssl-dev minisign openssl
 )
 
 missing=()

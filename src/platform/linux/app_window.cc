@@ -19,6 +19,7 @@
 #include "page_events.h"
 #include "page_source.h"
 #include "profile_dir.h"
+#include "updater_channel.h"
 #include "window_icon.h"
 
 namespace qv::platform {
@@ -97,6 +98,9 @@ std::expected<void, std::string> run_application() {
   GObjectPtr<WebKitUserContentManager> content_manager(webkit_user_content_manager_new());
   host::HostCommands commands(launcher_system());
   CommandBridge bridge(content_manager.get(), commands);
+  // Lives as long as the process: an update's worker thread may still report to it.
+  static UpdaterChannel* updates = new UpdaterChannel(content_manager.get(), bridge.token());
+  bridge.set_event_handler([](std::string_view event) { return updates->on_page_event(event); });
 
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(),
                                             "user-content-manager", content_manager.get(), nullptr));
@@ -111,6 +115,7 @@ std::expected<void, std::string> run_application() {
   const GdkRGBA background = window_background();
   webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view), &background);
   bridge.attach(WEBKIT_WEB_VIEW(view));
+  updates->attach(WEBKIT_WEB_VIEW(view));
   connect_page_events(context.get(), WEBKIT_WEB_VIEW(view));
 
   GtkWidget* window = create_window();

@@ -72,9 +72,12 @@ CommandBridge::CommandBridge(WebKitUserContentManager* content_manager, host::Co
   const std::string signal = "script-message-with-reply-received::" + name;
   g_signal_connect(content_manager, signal.c_str(), G_CALLBACK(on_message), this);
 
+  add_page_script(content_manager, bridge_script(token_));
+}
+
+void add_page_script(WebKitUserContentManager* content_manager, const std::string& script) {
   const std::string origin_pattern = page_url_pattern();
   const char* allow[] = {origin_pattern.c_str(), nullptr};
-  const std::string script = bridge_script(token_);
   WebKitUserScript* user_script =
       webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
@@ -101,6 +104,12 @@ void CommandBridge::answer(JSCValue* message, WebKitScriptMessageReply* reply) {
   if (!from_own_page(message)) {
     webkit_script_message_reply_return_error_message(reply, kRefused);
     return;
+  }
+  if (const std::string event = string_property(message, "event"); !event.empty()) {
+    auto accepted = events_ ? events_(event) : std::unexpected("event " + event + " not found");
+    if (!accepted) return webkit_script_message_reply_return_error_message(reply, accepted.error().c_str());
+    GObjectPtr<JSCValue> done(jsc_value_new_null(jsc_value_get_context(message)));
+    return webkit_script_message_reply_return_value(reply, done.get());
   }
   const std::string command = string_property(message, "cmd");
   // Texts from the system (printer names, error texts) may hold invalid UTF-8: replace it.
