@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config.h"
 #include "testing/minisign_cli.h"
 
 namespace qv::updater {
@@ -59,6 +60,12 @@ TEST_F(Minisign, ReadsTheKeyInEveryForm) {
                                  "untrusted comment: x\n" + key_line + "\nextra"}) {
     EXPECT_FALSE(parse_public_key(bad).has_value()) << bad;
   }
+}
+
+TEST(MinisignKey, TheCompiledInKeyIsReadable) {
+  auto key = parse_public_key(config::kUpdaterPublicKey);
+  ASSERT_TRUE(key.has_value()) << key.error();
+  EXPECT_EQ(key_id_text(key->key_id), "EBDA23958A787B0F");
 }
 
 TEST_F(Minisign, AcceptsWhatMinisignSignedInBothForms) {
