@@ -9,6 +9,7 @@
 #include "command_bridge.h"
 #include "config.h"
 #include "page_source.h"
+#include "rejection_text_script.h"
 #include "updater_settings.h"
 
 namespace qv::platform {
@@ -48,8 +49,9 @@ std::string updater_events_script(const std::string& token) {
     listeners.get(name).add(entry);
     return () => { listeners.get(name).delete(entry); };
   };
+  )JS" + std::string(kRejectionTextScript) + R"JS(
   const emit = (event) => post({ token, event: String(event) }).then(() => undefined, (e) => {
-    throw typeof e === 'string' ? e : (e && typeof e.message === 'string') ? e.message : String(e);
+    throw rejectionText(e);
   });
   const deliver = (from, event, payload) => {
     if (from !== token || !listeners.has(event)) return;
