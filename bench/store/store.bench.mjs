@@ -127,7 +127,8 @@ try {
   });
   console.log(`catalogue rows seeded: ${info.devices}${info.synthetic ? ' (synthetic rows: the shipped catalogue is empty)' : ''}`);
   console.log(`first-run seeding, fresh database (median of ${rounds}): ${fmt(median(seeds))}`);
-  console.log(`raw IndexedDB bulk add of the same rows (median of ${rounds}): ${fmt(median(raws))}`);
+  console.log(`raw IndexedDB bulk add of the same rows into the same stores and indexes (median of ${rounds}): ${fmt(median(raws))}` +
+    ` (ratio ${(median(seeds) / median(raws)).toFixed(2)})`);
   console.log(`later start, seeding with nothing to do (median of ${rounds}): ${fmt(median(laters))}`);
 
   await withPage(async (page, browserPid) => {
@@ -146,6 +147,22 @@ try {
     console.log(`  renderer peak RSS before ${before.toFixed(1)} MB, after ${after.toFixed(1)} MB`);
     console.log(`  request body received by the peer: ${(JSON.stringify(peer.received.at(-1)).length / 1048576).toFixed(1)} MB`);
   });
+
+  // The sync manager's exchange beside plain IndexedDB doing the same work, alternating, fresh databases.
+  const pairs = Number(process.env.QV_BENCH_EXCHANGE_PAIRS ?? 3);
+  const managed = [];
+  const plain = [];
+  await withPage(async (page) => {
+    for (let i = 0; i < pairs; i++) {
+      managed.push((await page.evaluate(([apiBase, changes, name]) => window.storeBench.exchange(apiBase, changes, name),
+        [peer.apiBase, CHANGES, `exchange-${i}`])).ms);
+      plain.push((await page.evaluate(([apiBase, changes, name]) => window.storeBench.rawExchange(apiBase, changes, name),
+        [peer.apiBase, CHANGES, `raw-exchange-${i}`])).ms);
+    }
+  });
+  console.log(`exchange of ${CHANGES} changes, sync manager vs plain IndexedDB, ${pairs} alternating pairs: ` +
+    `${fmt(median(managed))} vs ${fmt(median(plain))} (ratio ${(median(managed) / median(plain)).toFixed(2)}; ` +
+    `runs ${managed.map((ms) => ms.toFixed(0)).join('/')} vs ${plain.map((ms) => ms.toFixed(0)).join('/')})`);
 
   const chunk = path.join(outDir, 'catalog/catalog.js');
   const bytes = readFileSync(chunk);
