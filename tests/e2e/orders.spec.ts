@@ -356,3 +356,40 @@ test('long unbroken texts wrap inside the ticket instead of running off the pape
     expect(await overflow()).toBeLessThanOrEqual(0);
   }
 });
+
+test('the catalogue suggestions are walked with the arrow keys and picked with Enter; the form keeps one height across its tabs', async ({ page }) => {
+  await openAsAdministrator(page);
+  await page.getByRole('button', { name: 'Recibir Equipo' }).click();
+  const form = new IntakeForm(page);
+  const height = async () => (await form.root.boundingBox())!.height;
+  const heights = [await height()];
+  for (const name of ['CHECKLIST', 'SECURITY', 'FINANCES', 'GENERAL'] as const) {
+    await form.tab(name);
+    heights.push(await height());
+  }
+  expect(new Set(heights).size).toBe(1);
+
+  const search = form.root.getByTestId('device-search-input');
+  await search.fill('galaxy s24');
+  const suggestions = form.root.getByTestId('device-suggestions').getByRole('button');
+  const second = (await suggestions.nth(1).locator('span span').first().textContent())!;
+  await search.press('ArrowDown');
+  await search.press('ArrowDown');
+  await search.press('ArrowUp');
+  await search.press('ArrowDown');
+  await expect(suggestions.nth(1)).toHaveAttribute('aria-current', 'true');
+  await search.press('Enter');
+  await expect(form.root.getByTestId('device-suggestions')).toHaveCount(0);
+  await expect(form.input('Modelo Comercial')).toHaveValue(second);
+  await expect(form.root).toBeVisible();
+
+  // The last choice is the free-text entry; Enter takes it, and the order is still not saved.
+  await search.fill('Nokia 3310 azul');
+  const count = await suggestions.count();
+  for (let i = 0; i < count + 2; i++) await search.press('ArrowDown');
+  await search.press('Enter');
+  await expect(form.root.getByTestId('device-suggestions')).toHaveCount(0);
+  await expect(form.input('Modelo Comercial')).not.toHaveValue(second);
+  await expect(form.root).toBeVisible();
+  expect((await readTables(page, ['work_orders'])).work_orders).toHaveLength(1);
+});

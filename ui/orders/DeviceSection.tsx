@@ -1,5 +1,5 @@
 // The intake form's device block: catalogue search with suggestions or free text, identity and fault.
-import { useId, useMemo, useState } from 'react';
+import { useId, useMemo, useState, type KeyboardEvent } from 'react';
 import { DEVICE_CATALOG } from '../store/catalog/index';
 import type { Device } from '../store/types';
 import { suggestDevices } from './deviceSuggestions';
@@ -15,6 +15,8 @@ interface DeviceSectionProps {
 
 export function DeviceSection({ draft, update, catalog = DEVICE_CATALOG }: DeviceSectionProps) {
   const [listOpen, setListOpen] = useState(false);
+  // The suggestion walked to with the arrow keys (the free-text entry comes after the models); -1 = none.
+  const [active, setActive] = useState(-1);
   const faultId = useId();
   const diagnosisId = useId();
   const suggestions = useMemo(
@@ -38,6 +40,22 @@ export function DeviceSection({ draft, update, catalog = DEVICE_CATALOG }: Devic
     update({ brand: entry.brand, model: entry.model, deviceSearch: entry.searchText });
     setListOpen(false);
   };
+
+  const listShown = listOpen && draft.deviceSearch.trim() !== '';
+  const choices = suggestions.length + 1;
+  const walkList = (event: KeyboardEvent<HTMLInputElement>) => {
+    keepEnterFromSaving(event);
+    if (!listShown) return;
+    if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+      event.preventDefault();
+      const step = event.key === 'ArrowDown' ? 1 : -1;
+      setActive((current) => Math.min(choices - 1, Math.max(0, current + step)));
+    } else if (event.key === 'Enter' && active >= 0 && !event.nativeEvent.isComposing) {
+      if (active < suggestions.length) pick(suggestions[active]);
+      else takeFreeText();
+    }
+  };
+  const optionClass = (index: number) => (index === active ? ' bg-slate-800' : '');
 
   const field = (label: string, key: 'brand' | 'model' | 'exact_model' | 'color' | 'imei_or_serial', placeholder: string) => (
     <label className="block">
@@ -65,15 +83,17 @@ export function DeviceSection({ draft, update, catalog = DEVICE_CATALOG }: Devic
             placeholder="Escribe el modelo comercial o número de parte..."
             value={draft.deviceSearch}
             onFocus={() => setListOpen(true)}
-            onChange={(e) => { update({ deviceSearch: e.target.value }); setListOpen(true); }}
-            onKeyDown={keepEnterFromSaving}
+            onChange={(e) => { update({ deviceSearch: e.target.value }); setListOpen(true); setActive(-1); }}
+            onKeyDown={walkList}
           />
         </label>
-        {listOpen && draft.deviceSearch.trim() !== '' && (
+        {listShown && (
           <ul data-testid="device-suggestions" className="absolute z-10 mt-1 max-h-80 w-full overflow-y-auto rounded-lg border border-slate-700 bg-slate-900 shadow-xl">
-            {suggestions.map((device) => (
+            {suggestions.map((device, index) => (
               <li key={device.id}>
-                <button type="button" onClick={() => pick(device)} className="flex w-full items-center justify-between gap-2 px-3 py-2 text-left hover:bg-slate-800">
+                <button type="button" onClick={() => pick(device)} aria-current={index === active || undefined}
+                  ref={index === active ? (button) => button?.scrollIntoView({ block: 'nearest' }) : undefined}
+                  className={`flex w-full items-center justify-between gap-2 px-3 py-2 text-left hover:bg-slate-800${optionClass(index)}`}>
                   <span>
                     <span className="block text-sm text-slate-100">{device.commercial_name}</span>
                     <span className="block text-xs text-slate-400">
@@ -86,7 +106,9 @@ export function DeviceSection({ draft, update, catalog = DEVICE_CATALOG }: Devic
               </li>
             ))}
             <li>
-              <button type="button" onClick={takeFreeText} className="flex w-full items-center justify-between gap-2 border-t border-slate-700 px-3 py-2 text-left text-sm text-amber-200 hover:bg-slate-800">
+              <button type="button" onClick={takeFreeText} aria-current={active === suggestions.length || undefined}
+                ref={active === suggestions.length ? (button) => button?.scrollIntoView({ block: 'nearest' }) : undefined}
+                className={`flex w-full items-center justify-between gap-2 border-t border-slate-700 px-3 py-2 text-left text-sm text-amber-200 hover:bg-slate-800${optionClass(suggestions.length)}`}>
                 <span>Registrar como texto libre: “{draft.deviceSearch}”</span>
                 <span className="rounded bg-amber-500/20 px-2 py-0.5 text-[10px] text-amber-300">Modelo Nuevo</span>
               </button>

@@ -82,7 +82,7 @@ export function WorkOrderForm({ initialOrder, preselectedDevice, onClose, onSave
       <form
         data-testid="work-order-form"
         onSubmit={handleSubmit}
-        className="flex max-h-[95vh] w-full max-w-5xl flex-col overflow-hidden rounded-2xl border border-slate-700 bg-graphite-900 text-slate-100 shadow-2xl"
+        className="flex h-[95vh] w-full max-w-5xl flex-col overflow-hidden rounded-2xl border border-slate-700 bg-graphite-900 text-slate-100 shadow-2xl"
       >
         <header className="flex items-start justify-between border-b border-slate-800 px-6 py-4">
           <div>
