@@ -23,5 +23,7 @@ export default defineConfig({
       },
     },
   },
+  // Workers are ES modules, so a worker can load its own chunks on demand (the spreadsheet reader).
+  worker: { format: 'es' },
   server: { port: 5173, strictPort: true, fs: { allow: [fileURLToPath(new URL('.', import.meta.url))] } },
 });

@@ -1,24 +1,6 @@
 // Receiving a device into repair through the real application, then its ticket preview and print.
 import { expect, test, type Locator, type Page } from '@playwright/test';
-
-/** Reads whole tables of the interface's database from inside the page. */
-async function readTables(page: Page, names: string[]): Promise<Record<string, Record<string, unknown>[]>> {
-  return page.evaluate((tables) => new Promise((resolve, reject) => {
-    const open = indexedDB.open('QuintavelloroDB');
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const db = open.result;
-      const tx = db.transaction(tables, 'readonly');
-      const out: Record<string, unknown[]> = {};
-      for (const name of tables) {
-        const request = tx.objectStore(name).getAll();
-        request.onsuccess = () => { out[name] = request.result; };
-      }
-      tx.oncomplete = () => { db.close(); resolve(out as Record<string, Record<string, unknown>[]>); };
-      tx.onerror = () => reject(tx.error);
-    };
-  }), names);
-}
+import { readTables } from './pages/database';
 
 /** Marks the first-run setup as done with the lock off, so the interface opens as administrator. */
 async function openAsAdministrator(page: Page) {

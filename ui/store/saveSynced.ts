@@ -16,6 +16,9 @@
  * After the commit it does what queueMutation does: recount the queue, notify the listeners and,
  * when online, start an exchange without waiting for it.
  *
+ * `stamp` is the queue entries' client_timestamp (the current time by default), for a caller whose
+ * records carry the same time.
+ *
  * Per change, optional:
  * - `payload`: the data to send when it differs from the stored record (the cash-movement
  *   payloads); by default the record itself is sent.
@@ -49,9 +52,9 @@ export interface SyncedChange {
   queued?: boolean;
 }
 
-export async function saveSynced(changes: SyncedChange[], manager: SyncManager = syncManager): Promise<void> {
+export async function saveSynced(changes: SyncedChange[], manager: SyncManager = syncManager, stamp: string = nowIso()): Promise<void> {
   if (changes.length === 0) return;
-  await saveSyncedBuilt([...new Set(changes.map((change) => change.entity))], async () => changes, manager);
+  await saveSyncedBuilt([...new Set(changes.map((change) => change.entity))], async () => changes, manager, stamp);
 }
 
 /**
@@ -63,17 +66,19 @@ export async function saveSyncedBuilt(
   entities: SyncEntity[],
   build: (db: SyncManager['db']) => Promise<SyncedChange[]>,
   manager: SyncManager = syncManager,
+  stamp: string = nowIso(),
 ): Promise<void> {
   const db = manager.db;
   const tables = entities.map((entity) => db.table(entity));
-  const stamp = nowIso();
   let queued = 0;
 
   await db.transaction('rw', [...tables, db.sync_queue], async () => {
+    // The requests are all issued at once and run in the order issued, so thousands of imported
+    // parts do not wait for one another's round trip; the first failure aborts them all.
+    const writes: Promise<unknown>[] = [];
     for (const change of await build(db)) {
       const table = db.table(change.entity);
-      if (change.action === 'DELETE') await table.delete(change.record.id);
-      else await table.put(change.record);
+      writes.push(change.action === 'DELETE' ? table.delete(change.record.id) : table.put(change.record));
       if (change.queued === false) continue;
       const entry: SyncQueueEntry = {
         entity: change.entity,
@@ -82,9 +87,10 @@ export async function saveSyncedBuilt(
         data: (change.payload ?? change.record) as Record<string, unknown>,
         client_timestamp: stamp,
       };
-      await db.sync_queue.add(entry);
+      writes.push(db.sync_queue.add(entry));
       queued += 1;
     }
+    await Promise.all(writes);
   });
 
   if (queued > 0) await manager.afterQueued();

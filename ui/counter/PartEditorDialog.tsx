@@ -1,0 +1,99 @@
+// The part editor: a dialog over the inventory screen for a new part or a stored one.
+import { X } from 'lucide-react';
+import type { FormEvent, ReactNode } from 'react';
+import type { PartCategory } from '../store/types';
+import { EDITOR_CATEGORIES, readMinStockField, readPriceField, readStockField, type PartDraft } from './partEditor';
+
+const inputClass =
+  'block w-full rounded-lg border border-slate-700 bg-slate-950 px-3 py-2 text-sm text-slate-100 placeholder:text-slate-500 focus:border-sky-500 focus:outline-none';
+
+export interface PartEditorDialogProps {
+  title: string;
+  draft: PartDraft;
+  currencySymbol: string;
+  saving: boolean;
+  onChange: (draft: PartDraft) => void;
+  onSubmit: () => void;
+  onClose: () => void;
+}
+
+function Field({ label, htmlFor, children, wide = false }: { label: string; htmlFor: string; children: ReactNode; wide?: boolean }) {
+  return (
+    <div className={wide ? 'sm:col-span-2' : ''}>
+      <label htmlFor={htmlFor} className="mb-1 block text-xs font-medium text-slate-400">{label}</label>
+      {children}
+    </div>
+  );
+}
+
+export function PartEditorDialog({ title, draft, currencySymbol, saving, onChange, onSubmit, onClose }: PartEditorDialogProps) {
+  const set = <K extends keyof PartDraft>(key: K, value: PartDraft[K]) => onChange({ ...draft, [key]: value });
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    if (!saving) onSubmit();
+  };
+  return (
+    <div className="fixed inset-0 z-[70] flex items-center justify-center bg-black/70 p-4 backdrop-blur-sm">
+      <form role="dialog" aria-modal="true" aria-labelledby="part-editor-title" data-testid="part-editor" onSubmit={submit}
+        className="max-h-full w-full max-w-2xl overflow-y-auto rounded-2xl border border-slate-700 bg-graphite-900 p-5 text-slate-100 shadow-2xl">
+        <div className="mb-4 flex items-center justify-between">
+          <h2 id="part-editor-title" className="text-lg font-bold">{title}</h2>
+          <button type="button" title="Cerrar" aria-label="Cerrar" onClick={onClose} className="rounded p-1 text-slate-400 hover:bg-slate-800">
+            <X size={18} />
+          </button>
+        </div>
+        <div className="grid gap-3 sm:grid-cols-2">
+          <Field label="SKU *" htmlFor="part-sku">
+            <input id="part-sku" data-testid="inventory-sku-input" className={inputClass} required value={draft.sku}
+              onChange={(event) => set('sku', event.target.value)} />
+          </Field>
+          <Field label="Código de Barras" htmlFor="part-barcode">
+            <input id="part-barcode" data-testid="inventory-barcode-input" className={inputClass} value={draft.barcode}
+              onChange={(event) => set('barcode', event.target.value)} />
+          </Field>
+          <Field label="Categoría *" htmlFor="part-category">
+            <select id="part-category" className={inputClass} value={draft.category}
+              onChange={(event) => set('category', event.target.value as PartCategory)}>
+              {EDITOR_CATEGORIES.map((option) => <option key={option.value} value={option.value}>{option.label}</option>)}
+            </select>
+          </Field>
+          <Field label="Nombre / Descripción Completa *" htmlFor="part-name">
+            <input id="part-name" className={inputClass} required placeholder="Ej: Pantalla OLED Premium iPhone 13 Incell ZY"
+              value={draft.name} onChange={(event) => set('name', event.target.value)} />
+          </Field>
+          <Field label="Modelos Compatibles (separados por coma)" htmlFor="part-models" wide>
+            <input id="part-models" className={inputClass} placeholder="iPhone 13, A2482, A2633..." value={draft.models}
+              onChange={(event) => set('models', event.target.value)} />
+          </Field>
+          <Field label={`Costo (${currencySymbol})`} htmlFor="part-cost">
+            <input id="part-cost" type="number" step="0.1" min="0" className={inputClass} value={draft.cost_price}
+              onChange={(event) => set('cost_price', readPriceField(event.target.value))} />
+          </Field>
+          <Field label={`Precio Venta (${currencySymbol})`} htmlFor="part-sale">
+            <input id="part-sale" type="number" step="0.1" min="0" required className={inputClass} value={draft.sale_price}
+              onChange={(event) => set('sale_price', readPriceField(event.target.value))} />
+          </Field>
+          <Field label="Stock Actual" htmlFor="part-stock">
+            <input id="part-stock" type="number" step="1" min="0" className={inputClass} value={draft.stock}
+              onChange={(event) => set('stock', readStockField(event.target.value))} />
+          </Field>
+          <Field label="Stock Mínimo Alerta" htmlFor="part-min-stock">
+            <input id="part-min-stock" type="number" step="1" min="1" className={inputClass} value={draft.min_stock}
+              onChange={(event) => set('min_stock', readMinStockField(event.target.value))} />
+          </Field>
+          <Field label="Ubicación Física en Taller" htmlFor="part-location" wide>
+            <input id="part-location" className={inputClass} placeholder="Ej: Gaveta A-12, Estante 3, Vitrina Mostrador"
+              value={draft.location} onChange={(event) => set('location', event.target.value)} />
+          </Field>
+        </div>
+        <div className="mt-5 flex justify-end gap-2">
+          <button type="button" onClick={onClose} className="rounded-lg bg-slate-800 px-4 py-2 text-sm hover:bg-slate-700">Cancelar</button>
+          <button type="submit" disabled={saving}
+            className="rounded-lg bg-sky-600 px-4 py-2 text-sm font-semibold text-white hover:bg-sky-500 disabled:opacity-50">
+            Guardar Repuesto
+          </button>
+        </div>
+      </form>
+    </div>
+  );
+}
