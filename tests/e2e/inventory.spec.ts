@@ -95,6 +95,22 @@ test('parts are created, found, edited and deleted, each save queued', async ({ 
   expect((await inventory.inventoryQueue())[2]).toEqual(['DELETE', part.id, { id: part.id }]);
 });
 
+test('a scanned code fills the search, or both codes of the open editor', async ({ page }) => {
+  await page.clock.install();
+  const inventory = await openInventory(page);
+  await inventory.scan('DEMO-BAT-02');
+  await expect(inventory.byTestId('inventory-search-input')).toHaveValue('DEMO-BAT-02');
+  await expect(inventory.rows).toHaveCount(1);
+
+  await inventory.rows.first().getByRole('button', { name: 'Editar repuesto' }).click();
+  await inventory.field('Ubicación Física en Taller').focus();
+  await inventory.scan('7509876543210');
+  await expect(inventory.byTestId('inventory-sku-input')).toHaveValue('7509876543210');
+  await expect(inventory.byTestId('inventory-barcode-input')).toHaveValue('7509876543210');
+  // The Enter that ends the scan does not submit the editor.
+  await expect(inventory.editor).toBeVisible();
+});
+
 test('a workbook written by a spreadsheet program is previewed and imported', async ({ page }) => {
   const inventory = await openInventory(page);
   await inventory.openImport();

@@ -43,4 +43,18 @@ export class InventoryPage {
     const { sync_queue } = await readTables(this.page, ['sync_queue']);
     return sync_queue.filter((e) => e.entity === 'inventory').map((e) => [String(e.action), String(e.record_id), e.data as Record<string, unknown>]);
   }
+
+  /**
+   * A keyboard-wedge scanner: the code's keys 10 ms apart on the page's clock, then Enter. The
+   * page's clock must be installed (page.clock.install()) before the page loads.
+   */
+  async scan(code: string): Promise<void> {
+    await this.page.clock.pauseAt(await this.page.evaluate(() => Date.now() + 1000));
+    for (const key of code) {
+      await this.page.keyboard.press(key);
+      await this.page.clock.runFor(10);
+    }
+    await this.page.keyboard.press('Enter');
+    await this.page.clock.resume();
+  }
 }
