@@ -1,26 +1,6 @@
 // Receiving a device into repair through the real application, then its ticket preview and print.
 import { expect, test, type Locator, type Page } from '@playwright/test';
-import { readTables } from './pages/database';
-
-/** Marks the first-run setup as done with the lock off, so the interface opens as administrator. */
-async function openAsAdministrator(page: Page) {
-  await page.goto('/');
-  await expect.poll(async () => (await readTables(page, ['settings'])).settings.length, { timeout: 30_000 }).toBe(1);
-  await page.evaluate(() => new Promise<void>((resolve, reject) => {
-    const open = indexedDB.open('QuintavelloroDB');
-    open.onsuccess = () => {
-      const db = open.result;
-      const tx = db.transaction('settings', 'readwrite');
-      const store = tx.objectStore('settings');
-      const get = store.get('workshop_default');
-      get.onsuccess = () => store.put({ ...get.result, name: 'Taller Ñandú', is_initial_setup_completed: true, pin_lock_enabled: false, technicians: [], tech_pin: '' });
-      tx.oncomplete = () => { db.close(); resolve(); };
-      tx.onerror = () => reject(tx.error);
-    };
-  }));
-  await page.evaluate(() => localStorage.setItem('quintavelloro_initial_setup_completed', 'true'));
-  await page.reload();
-}
+import { openAsAdministrator, readTables } from './pages/database';
 
 /** Page model of the intake form. */
 class IntakeForm {

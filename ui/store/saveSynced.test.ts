@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { OfflineDB } from './db';
 import { SAMPLE_WORK_ORDER } from './defaults';
-import { saveSynced } from './saveSynced';
+import { saveSynced, saveSyncedBuilt } from './saveSynced';
 import { SyncManager } from './sync';
 import type { CashMovement, SyncStatus } from './types';
 
@@ -99,5 +99,25 @@ describe('saveSynced', () => {
     const offline = manager(false);
     await saveSynced([{ entity: 'customers', action: 'CREATE', record: { id: 'cust_2', name: 'Eva' } }], offline);
     expect(fetchImpl).not.toHaveBeenCalled();
+  });
+
+  it('after reading: the builder reads inside the transaction, and a failing queue write undoes its writes', async () => {
+    await db.inventory.put({ id: 'part_1', name: 'Cable', stock: 5 } as never);
+    const sellOne = () => saveSyncedBuilt(['inventory', 'cash_movements'], async (tx) => {
+      const part = await tx.inventory.get('part_1');
+      return [
+        { entity: 'inventory', action: 'UPDATE', record: { ...part!, stock: part!.stock - 1 }, queued: false },
+        { entity: 'cash_movements', action: 'CREATE', record: movement, recordId: 'sale_1' },
+      ];
+    }, manager(false));
+
+    await sellOne();
+    expect((await db.inventory.get('part_1'))?.stock).toBe(4);
+    expect((await db.sync_queue.toArray()).map((entry) => entry.record_id)).toEqual(['sale_1']);
+
+    vi.spyOn(db.sync_queue, 'add').mockRejectedValueOnce(new Error('QuotaExceededError'));
+    await expect(sellOne()).rejects.toThrow('QuotaExceededError');
+    expect((await db.inventory.get('part_1'))?.stock).toBe(4);
+    expect(await db.sync_queue.count()).toBe(1);
   });
 });

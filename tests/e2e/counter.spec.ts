@@ -1,0 +1,115 @@
+// The counter and the till through the real application: a scanned and clicked sale, an expense.
+import { expect, test, type Page } from '@playwright/test';
+import { openAsAdministrator, putRecords, readTables, type Row } from './pages/database';
+
+const part = (id: string, changes: Row): Row => ({
+  id, sku: id.toUpperCase(), name: id, category: 'ACCESSORY', compatible_models: [], cost_price: 1, sale_price: 1,
+  stock: 1, min_stock: 0, synced: true, updated_at: '2026-01-01T00:00:00.000Z', ...changes,
+});
+
+const CABLE = part('p_cable', { sku: 'CAB-USB-C', barcode: '7501000000017', name: 'Cable USB-C', sale_price: 12.5, stock: 5 });
+const GLASS = part('p_glass', { sku: 'MICA-09', name: 'Mica templada', sale_price: 5, stock: 2, category: 'SCREEN' });
+
+async function openCounter(page: Page) {
+  await openAsAdministrator(page);
+  await putRecords(page, { inventory: [CABLE, GLASS] });
+  await page.getByTestId('tab-pos').click();
+  await expect(page.getByTestId('scanner-status-pos')).toHaveText('Lector Láser Activo');
+  await expect(page.getByTestId('pos-part-p_glass')).toBeVisible();
+}
+
+/** A keyboard-wedge scanner: the code's keys 10 ms apart, then Enter, wherever the focus is. */
+async function scan(page: Page, code: string) {
+  await page.keyboard.type(code, { delay: 10 });
+  await page.keyboard.press('Enter');
+}
+
+test('a scanned and a clicked part sell as two lines: stock lowered, one movement, one queue entry', async ({ page }) => {
+  await openCounter(page);
+  const notice = page.getByTestId('pos-scan-notification');
+
+  await scan(page, 'NO-SUCH-CODE');
+  await expect(notice).toHaveText('Código no encontrado: NO-SUCH-CODE');
+  await scan(page, '7501000000017');
+  await expect(notice).toHaveText('Escaneado: Cable USB-C (+1 al carrito)');
+  await page.getByTestId('pos-part-p_glass').click();
+  await page.getByTestId('pos-part-p_glass').click();
+  // The third click is one more than the stock.
+  page.once('dialog', (dialog) => void dialog.accept());
+  const refused = page.waitForEvent('dialog');
+  await page.getByTestId('pos-part-p_glass').click();
+  expect((await refused).message()).toBe('No hay más unidades en stock disponibles');
+  // Typing into the search field is no scan: the code is only searched.
+  await page.getByTestId('pos-search').click();
+  await page.keyboard.type('cab-usb', { delay: 120 });
+  await page.keyboard.press('Enter');
+  await expect(page.locator('[data-testid^="pos-part-"]')).toHaveCount(1);
+  await page.getByTestId('pos-part-p_cable').click();
+
+  await expect(page.getByTestId('pos-cart-line-p_cable').getByTestId('pos-cart-quantity')).toHaveText('2');
+  await expect(page.getByTestId('pos-cart-line-p_glass').getByTestId('pos-cart-quantity')).toHaveText('2');
+  await expect(page.getByTestId('pos-total')).toHaveText('$35.00');
+  await page.getByTestId('pos-tendered').fill('50');
+  await expect(page.getByTestId('pos-change')).toHaveText('Cambio: $15.00');
+  await page.getByRole('button', { name: 'Transferencia' }).click();
+  await expect(page.getByTestId('pos-change')).toBeHidden();
+
+  await page.getByRole('button', { name: 'Cobrar & Emitir Ticket' }).click();
+  const receipt = page.getByTestId('pos-receipt-modal');
+  await expect(receipt).toContainText('¡Venta Registrada con Éxito!');
+  await expect(receipt).toContainText('Cliente: Cliente Mostrador');
+  await expect(receipt).toContainText('TRANSFER');
+  await expect(page.getByTestId('pos-receipt-total')).toHaveText('$35.00');
+  await expect(page.getByText('El carrito está vacío.', { exact: false })).toBeVisible();
+
+  const tables = await readTables(page, ['inventory', 'cash_movements', 'sync_queue']);
+  const stock = Object.fromEntries(tables.inventory.map((row) => [row.id, row.stock]));
+  expect([stock.p_cable, stock.p_glass]).toEqual([3, 0]);
+  expect(tables.cash_movements).toHaveLength(1);
+  const [movement] = tables.cash_movements;
+  expect(movement).toMatchObject({ type: 'DIRECT_SALE', amount: 35, payment_method: 'TRANSFER',
+    description: 'Venta mostrador: 2x Cable USB-C, 2x Mica templada' });
+  const saleId = String(movement.reference_sale_id);
+  await expect(receipt).toContainText(`Folio: ${saleId}`);
+  const queued = tables.sync_queue.filter((entry) => entry.entity !== 'settings');
+  expect(queued.map((entry) => [entry.entity, entry.action, entry.record_id])).toEqual([['cash_movements', 'CREATE', saleId]]);
+  expect(queued[0].data).toEqual({
+    items: [
+      { part_id: 'p_cable', quantity: 2, unit_price: 12.5, name: 'Cable USB-C' },
+      { part_id: 'p_glass', quantity: 2, unit_price: 5, name: 'Mica templada' },
+    ],
+    total: 35, payment_method: 'TRANSFER', customer_name: '',
+  });
+
+  // Printing outside the host asks for the browser's print dialog; the receipt then closes by itself.
+  await page.evaluate(() => { window.print = () => {}; });
+  await page.getByTestId('pos-print-ticket-btn').click();
+  await expect(page.getByTestId('pos-print-message')).toHaveText('Vista previa de ticket de venta activada en el navegador.');
+  await expect(receipt).toBeHidden();
+  await page.getByTestId('pos-search').fill('');
+  await expect(page.getByTestId('pos-part-p_glass')).toContainText('Stock: 0');
+});
+
+test('an expense is recorded as a cash outgoing and queued', async ({ page }) => {
+  await openCounter(page);
+  await page.getByRole('button', { name: 'Registrar Gasto de Caja' }).click();
+  const form = page.getByTestId('pos-expense-modal');
+  await page.getByTestId('pos-expense-amount').fill('12.55');
+  await page.getByTestId('pos-expense-concept').fill('  Flete  ');
+  await form.getByRole('button', { name: 'Confirmar Salida' }).click();
+  // The step rule stops 12.55 before anything is stored.
+  expect((await readTables(page, ['cash_movements'])).cash_movements).toEqual([]);
+
+  await page.getByTestId('pos-expense-amount').fill('12.5');
+  const alert = page.waitForEvent('dialog');
+  await form.getByRole('button', { name: 'Confirmar Salida' }).click();
+  const dialog = await alert;
+  expect(dialog.message()).toBe('Gasto de $12.50 registrado correctamente en caja.');
+  await dialog.accept();
+  await expect(form).toBeHidden();
+
+  const tables = await readTables(page, ['cash_movements', 'sync_queue']);
+  expect(tables.cash_movements).toEqual([expect.objectContaining({ type: 'EXPENSE', amount: 12.5, payment_method: 'CASH', description: 'Flete' })]);
+  const queued = tables.sync_queue.filter((entry) => entry.entity === 'cash_movements');
+  expect(queued.map((entry) => [entry.record_id, entry.data])).toEqual([[tables.cash_movements[0].id, { amount: 12.5, description: 'Flete', payment_method: 'CASH' }]]);
+});

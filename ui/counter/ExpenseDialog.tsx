@@ -1,0 +1,70 @@
+// The petty-cash expense form of the counter.
+import { Loader2, X } from 'lucide-react';
+import { useState, type FormEvent } from 'react';
+import { inputClass, labelClass } from '../orders/formStyles';
+import type { CashMovement } from '../store/types';
+import { EXPENSE_FAILED_MESSAGE, recordExpense } from './checkOutSale';
+import { moneyText } from './money';
+
+interface ExpenseDialogProps {
+  currencySymbol: string;
+  amount: string;
+  concept: string;
+  onChange: (fields: { amount?: string; concept?: string }) => void;
+  onClose: () => void;
+  onRecorded: (movement: CashMovement) => void;
+}
+
+export function ExpenseDialog({ currencySymbol, amount, concept, onChange, onClose, onRecorded }: ExpenseDialogProps) {
+  const [saving, setSaving] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+
+  const submit = async (event: FormEvent) => {
+    event.preventDefault();
+    if (saving) return;
+    setSaving(true);
+    setError(null);
+    try {
+      const movement = await recordExpense(amount, concept);
+      if (movement) {
+        onRecorded(movement);
+        window.alert(`Gasto de ${moneyText(movement.amount, currencySymbol)} registrado correctamente en caja.`);
+      }
+    } catch (failure) {
+      console.error('Error recording expense:', failure);
+      setError(EXPENSE_FAILED_MESSAGE);
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  return (
+    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/70 p-4 backdrop-blur-sm">
+      <form role="dialog" aria-modal="true" data-testid="pos-expense-modal" onSubmit={(event) => void submit(event)}
+        className="w-full max-w-md space-y-4 rounded-2xl border border-slate-700 bg-graphite-900 p-5 text-slate-100 shadow-2xl">
+        <div className="flex items-start justify-between">
+          <h2 className="text-base font-bold">Registrar Salida de Caja Chica / Gasto</h2>
+          <button type="button" title="Cerrar" onClick={onClose} className="rounded p-1 text-slate-400 hover:bg-slate-800"><X size={18} /></button>
+        </div>
+        <label className="block">
+          <span className={labelClass}>Monto del Gasto ({currencySymbol}) *</span>
+          <input type="number" step="0.1" min="0.1" placeholder="0.00" required value={amount} data-testid="pos-expense-amount"
+            onChange={(event) => onChange({ amount: event.target.value })} className={inputClass} />
+        </label>
+        <label className="block">
+          <span className={labelClass}>Concepto / Motivo *</span>
+          <input type="text" placeholder="Ej. Compra de alcohol isopropílico, almuerzo, flete repuestos..." required value={concept}
+            data-testid="pos-expense-concept" onChange={(event) => onChange({ concept: event.target.value })} className={inputClass} />
+        </label>
+        {error && <p role="alert" className="text-sm text-red-300">{error}</p>}
+        <div className="flex justify-end gap-2">
+          <button type="button" onClick={onClose} className="rounded-lg bg-slate-800 px-4 py-2 text-sm hover:bg-slate-700">Cancelar</button>
+          <button type="submit" disabled={saving}
+            className="flex items-center gap-2 rounded-lg bg-red-600 px-4 py-2 text-sm font-semibold text-white hover:bg-red-500 disabled:opacity-50">
+            {saving && <Loader2 size={16} className="animate-spin" />}Confirmar Salida
+          </button>
+        </div>
+      </form>
+    </div>
+  );
+}
