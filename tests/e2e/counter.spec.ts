@@ -11,6 +11,8 @@ const CABLE = part('p_cable', { sku: 'CAB-USB-C', barcode: '7501000000017', name
 const GLASS = part('p_glass', { sku: 'MICA-09', name: 'Mica templada', sale_price: 5, stock: 2, category: 'SCREEN' });
 
 async function openCounter(page: Page) {
+  // The page's clock is ours: key gaps are set by the test, not by the machine's load.
+  await page.clock.install();
   await openAsAdministrator(page);
   await putRecords(page, { inventory: [CABLE, GLASS] });
   await page.getByTestId('tab-pos').click();
@@ -18,11 +20,19 @@ async function openCounter(page: Page) {
   await expect(page.getByTestId('pos-part-p_glass')).toBeVisible();
 }
 
-/** A keyboard-wedge scanner: the code's keys 10 ms apart, then Enter, wherever the focus is. */
-async function scan(page: Page, code: string) {
-  await page.keyboard.type(code, { delay: 10 });
+/** Presses the keys of `text` exactly `gapMs` apart on the page's clock, then Enter. */
+async function typeTimed(page: Page, text: string, gapMs: number) {
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
+  for (const key of text) {
+    await page.keyboard.press(key);
+    await page.clock.runFor(gapMs);
+  }
   await page.keyboard.press('Enter');
+  await page.clock.resume();
 }
+
+/** A keyboard-wedge scanner: the code's keys 10 ms apart, then Enter, wherever the focus is. */
+const scan = (page: Page, code: string) => typeTimed(page, code, 10);
 
 test('a scanned and a clicked part sell as two lines: stock lowered, one movement, one queue entry', async ({ page }) => {
   await openCounter(page);
@@ -41,8 +51,7 @@ test('a scanned and a clicked part sell as two lines: stock lowered, one movemen
   expect((await refused).message()).toBe('No hay más unidades en stock disponibles');
   // Typing into the search field is no scan: the code is only searched.
   await page.getByTestId('pos-search').click();
-  await page.keyboard.type('cab-usb', { delay: 120 });
-  await page.keyboard.press('Enter');
+  await typeTimed(page, 'cab-usb', 120);
   await expect(page.locator('[data-testid^="pos-part-"]')).toHaveCount(1);
   await page.getByTestId('pos-part-p_cable').click();
 
