@@ -20,6 +20,16 @@ async function openCounter(page: Page) {
   await expect(page.getByTestId('pos-part-p_glass')).toBeVisible();
 }
 
+/** Accepts every message box of the page and keeps its text. */
+function acceptDialogs(page: Page): string[] {
+  const messages: string[] = [];
+  page.on('dialog', (dialog) => {
+    messages.push(dialog.message());
+    void dialog.accept();
+  });
+  return messages;
+}
+
 /** Presses the keys of `text` exactly `gapMs` apart on the page's clock, then Enter. */
 async function typeTimed(page: Page, text: string, gapMs: number) {
   await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
@@ -35,6 +45,7 @@ async function typeTimed(page: Page, text: string, gapMs: number) {
 const scan = (page: Page, code: string) => typeTimed(page, code, 10);
 
 test('a scanned and a clicked part sell as two lines: stock lowered, one movement, one queue entry', async ({ page }) => {
+  const alerts = acceptDialogs(page);
   await openCounter(page);
   const notice = page.getByTestId('pos-scan-notification');
 
@@ -45,10 +56,8 @@ test('a scanned and a clicked part sell as two lines: stock lowered, one movemen
   await page.getByTestId('pos-part-p_glass').click();
   await page.getByTestId('pos-part-p_glass').click();
   // The third click is one more than the stock.
-  page.once('dialog', (dialog) => void dialog.accept());
-  const refused = page.waitForEvent('dialog');
   await page.getByTestId('pos-part-p_glass').click();
-  expect((await refused).message()).toBe('No hay más unidades en stock disponibles');
+  await expect.poll(() => alerts).toEqual(['No hay más unidades en stock disponibles']);
   // Typing into the search field is no scan: the code is only searched.
   await page.getByTestId('pos-search').click();
   await typeTimed(page, 'cab-usb', 120);
@@ -100,6 +109,7 @@ test('a scanned and a clicked part sell as two lines: stock lowered, one movemen
 });
 
 test('an expense is recorded as a cash outgoing and queued', async ({ page }) => {
+  const alerts = acceptDialogs(page);
   await openCounter(page);
   await page.getByRole('button', { name: 'Registrar Gasto de Caja' }).click();
   const form = page.getByTestId('pos-expense-modal');
@@ -110,11 +120,8 @@ test('an expense is recorded as a cash outgoing and queued', async ({ page }) =>
   expect((await readTables(page, ['cash_movements'])).cash_movements).toEqual([]);
 
   await page.getByTestId('pos-expense-amount').fill('12.5');
-  const alert = page.waitForEvent('dialog');
   await form.getByRole('button', { name: 'Confirmar Salida' }).click();
-  const dialog = await alert;
-  expect(dialog.message()).toBe('Gasto de $12.50 registrado correctamente en caja.');
-  await dialog.accept();
+  await expect.poll(() => alerts).toEqual(['Gasto de $12.50 registrado correctamente en caja.']);
   await expect(form).toBeHidden();
 
   const tables = await readTables(page, ['cash_movements', 'sync_queue']);
