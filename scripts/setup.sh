@@ -13,6 +13,7 @@ PACKAGES=(
   g++-mingw-w64-x86-64 wine64 wine
   chromium
   libcurl4-openssl-dev minisign openssl
+  clang-19 libclang-rt-19-dev
 )
 
 missing=()
