@@ -1,5 +1,5 @@
 // Types of the stand-in local service, for TypeScript tests.
-export type SyncPeerMode = 'ok' | 'http500' | 'not-json' | 'json-null' | 'reset' | 'slow';
+export type SyncPeerMode = 'ok' | 'http500' | 'not-json' | 'json-null' | 'reset' | 'slow' | 'stall' | 'trickle';
 
 export interface SyncPeer {
   url: string;

@@ -7,11 +7,13 @@
 //   node tools/sync-peer/server.mjs [port]        (or SYNC_PEER_PORT; default 3000)
 //
 // Modes: "ok", "http500", "not-json", "json-null", "reset" (headers, half a body, then the
-// connection is destroyed), "slow" (answers normally after delayMs, default 2000 ms).
+// connection is destroyed), "slow" (answers normally after delayMs, default 2000 ms), "stall"
+// (headers and half the reply, then silence for as long as the client waits), "trickle" (the
+// reply one byte every delayMs).
 import http from 'node:http';
 import { pathToFileURL } from 'node:url';
 
-const MODES = new Set(['ok', 'http500', 'not-json', 'json-null', 'reset', 'slow']);
+const MODES = new Set(['ok', 'http500', 'not-json', 'json-null', 'reset', 'slow', 'stall', 'trickle']);
 const ALLOWED_ORIGIN = /^(quintavelloro:\/\/app|http:\/\/(127\.0\.0\.1|localhost)(:\d+)?)$/;
 
 function corsHeaders(origin) {
@@ -105,10 +107,46 @@ export async function startSyncPeer({ port = 3000, host = '127.0.0.1' } = {}) {
       setTimeout(() => res.socket?.destroy(), 20);
       return;
     }
-    if (mode === 'slow') await new Promise((resolve) => setTimeout(resolve, delayMs));
+    if (mode === 'slow') {
+      // The wait ends early when the client gives up.
+      await new Promise((resolve) => {
+        const timer = setTimeout(resolve, delayMs);
+        res.once('close', () => {
+          clearTimeout(timer);
+          resolve();
+        });
+      });
+      if (res.destroyed) return;
+    }
     applyMutations(body);
     const reply = customReply ? customReply(body) : defaultReply();
-    send(res, 200, { ...cors, 'Content-Type': 'application/json' }, JSON.stringify(reply));
+    const replyText = JSON.stringify(reply);
+    const headers = { ...cors, 'Content-Type': 'application/json' };
+    if (mode === 'stall') {
+      res.writeHead(200, { ...headers, 'Content-Length': Buffer.byteLength(replyText) });
+      res.write(replyText.slice(0, Math.floor(replyText.length / 2)));
+      return;
+    }
+    if (mode === 'trickle') {
+      trickle(res, headers, Buffer.from(replyText), delayMs);
+      return;
+    }
+    send(res, 200, headers, replyText);
+  }
+
+  function trickle(res, headers, bytes, everyMs) {
+    res.writeHead(200, { ...headers, 'Content-Length': bytes.length });
+    let at = 0;
+    const timer = setInterval(() => {
+      if (res.destroyed) return clearInterval(timer);
+      res.write(bytes.subarray(at, at + 1));
+      at += 1;
+      if (at >= bytes.length) {
+        clearInterval(timer);
+        res.end();
+      }
+    }, everyMs);
+    res.once('close', () => clearInterval(timer));
   }
 
   async function handleControl(req, res, cors) {
@@ -171,6 +209,7 @@ export async function startSyncPeer({ port = 3000, host = '127.0.0.1' } = {}) {
     },
     reset() {
       mode = 'ok';
+      delayMs = 2000;
       customReply = null;
       received.length = 0;
       for (const table of Object.values(records)) table.clear();
@@ -188,7 +227,7 @@ const USAGE = `Stand-in for the workshop's local service (loopback only, for tes
   node tools/sync-peer/server.mjs [port]     port: argument, SYNC_PEER_PORT, or 3000
 
 Answers POST /api/sync/push-pull on 127.0.0.1. Misbehaviour on request:
-  POST /__peer/mode {"mode": "ok|http500|not-json|json-null|reset|slow", "delayMs": 2000}`;
+  POST /__peer/mode {"mode": "ok|http500|not-json|json-null|reset|slow|stall|trickle", "delayMs": 2000}`;
 
 if (import.meta.url === pathToFileURL(process.argv[1] ?? '').href) {
   if (process.argv[2] === '--help' || process.argv[2] === '-h') {

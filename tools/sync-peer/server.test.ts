@@ -61,3 +61,19 @@ describe('sync peer', () => {
     expect((await push({ mutations: [] })).status).toBe(200);
   });
 });
+
+describe('sync peer that hangs', () => {
+  it('trickles the whole reply a byte at a time, or stalls after half of it', async () => {
+    peer.reset();
+    peer.setMode('trickle', { delayMs: 1 });
+    expect(await (await push({ mutations: [] })).json()).toMatchObject({ server_updates: { work_orders: [] } });
+
+    peer.setMode('stall');
+    const abort = new AbortController();
+    const response = await fetch(`${peer.apiBase}/sync/push-pull`, { method: 'POST', body: '{"mutations":[]}', signal: abort.signal });
+    const first = await response.body!.getReader().read();
+    expect(new TextDecoder().decode(first.value)).toMatch(/^\{"server_updates":/);
+    expect(Number(response.headers.get('content-length'))).toBeGreaterThan(first.value!.length);
+    abort.abort();
+  });
+});

@@ -3,6 +3,7 @@ import { startSyncPeer, type SyncPeer } from '../../tools/sync-peer/server.mjs';
 import { OfflineDB } from './db';
 import { DEFAULT_WORKSHOP_SETTINGS, SAMPLE_WORK_ORDER } from './defaults';
 import { saveSynced } from './saveSynced';
+import type { Timers } from './exchangeWatchdog';
 import { CLIENT_ID_KEY, LAST_SYNC_KEY, MSG_SYNC_OFFLINE, MSG_SYNC_RUNNING, SyncManager } from './sync';
 import type { SyncStatus, WorkOrder } from './types';
 
@@ -323,5 +324,125 @@ describe('exchanges and local changes', () => {
     const seen = statuses.length;
     await manager.queueMutation('customers', 'CREATE', 'cust_4', { id: 'cust_4' });
     expect(statuses).toHaveLength(seen);
+  });
+});
+
+describe('a service that stops answering', () => {
+  /** A clock that moves only when told, and counts the timers set on it. */
+  class TestClock implements Timers {
+    armed = 0;
+    now = 0;
+    private nextId = 1;
+    private readonly pending = new Map<number, { at: number; run: () => void }>();
+    setTimeout(run: () => void, ms: number): number {
+      this.armed += 1;
+      this.pending.set(this.nextId, { at: this.now + ms, run });
+      return this.nextId++;
+    }
+    clearTimeout(id: unknown): void {
+      this.pending.delete(id as number);
+    }
+    advance(ms: number): void {
+      const until = this.now + ms;
+      for (;;) {
+        const due = [...this.pending].filter(([, t]) => t.at <= until).sort(([, a], [, b]) => a.at - b.at)[0];
+        if (!due) break;
+        this.pending.delete(due[0]);
+        this.now = due[1].at;
+        due[1].run();
+      }
+      this.now = until;
+    }
+  }
+
+  let clock: TestClock;
+  const watched = (fetchImpl?: typeof fetch) => {
+    events = new EventTarget();
+    clock = new TestClock();
+    manager = new SyncManager({ db, apiBase: peer.apiBase, connectivity: events, intervalMs: null, initialOnline: false, timers: clock, fetchImpl });
+  };
+  const track = <T,>(work: Promise<T>) => {
+    const state = { settled: false, result: work };
+    void work.finally(() => (state.settled = true));
+    return state;
+  };
+  const stillRunning = async (state: { settled: boolean }) => {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    return !state.settled;
+  };
+  /** Advances the clock by `step(now)` each time the exchange has restarted a timer, until it ends. */
+  async function stepWithTheBytes(state: { settled: boolean }, step: (now: number) => number) {
+    let seen = clock.armed;
+    while (!state.settled) {
+      await vi.waitFor(() => expect(clock.armed > seen || state.settled).toBe(true), { timeout: 10_000, interval: 2 });
+      seen = clock.armed;
+      clock.advance(step(clock.now));
+    }
+  }
+
+  type StallCase = {
+    name: string;
+    arrange: () => void;
+    /** Timers set once the exchange waits for the stalled part (the limits, and each restart). */
+    armedWhenStalled: number;
+  };
+  const stalls: StallCase[] = [
+    { name: 'slow: the request is taken and no answer starts', arrange: () => peer.setMode('slow', { delayMs: 600_000 }), armedWhenStalled: 2 },
+    { name: 'stall: half the reply, then silence', arrange: () => peer.setMode('stall'), armedWhenStalled: 4 },
+    { name: 'a request that ignores the abort and never settles', arrange: () => watched(() => new Promise<Response>(() => {})), armedWhenStalled: 2 },
+  ];
+
+  it.each(stalls)('$name: ends after 30 s without a byte, keeps the queue, and the next exchange runs', async ({ arrange, armedWhenStalled }) => {
+    watched();
+    arrange();
+    await queueThree();
+    const running = track(manager.triggerSync());
+    await vi.waitFor(() => expect(clock.armed).toBeGreaterThanOrEqual(armedWhenStalled));
+
+    clock.advance(29_999);
+    expect(await stillRunning(running)).toBe(true);
+    expect(await manager.triggerSync()).toEqual({ success: false, message: MSG_SYNC_RUNNING });
+    clock.advance(1);
+    expect(await running.result).toEqual({ success: false, message: MSG_SYNC_OFFLINE });
+    expect(vi.mocked(console.warn).mock.calls[0][1]).toContain('30 s sin recibir datos del servicio');
+    expect(await db.sync_queue.count()).toBe(3);
+    expect(manager.isSyncing).toBe(false);
+
+    // The next exchange runs normally and sends the kept queue.
+    watched();
+    peer.setMode('ok');
+    expect(await manager.triggerSync()).toEqual({ success: true });
+    expect(await db.sync_queue.count()).toBe(0);
+    expect(peer.received.at(-1).mutations).toHaveLength(3);
+  });
+
+  it('a trickle with a byte at least every 30 s passes while the whole exchange stays inside 90 s', async () => {
+    watched();
+    await queueThree();
+    peer.setReply(() => ({ server_timestamp: 'T-despacio' }));
+    peer.setMode('trickle', { delayMs: 50 });
+    const running = track(manager.triggerSync());
+    // 29 s of silence after the request, the headers and each byte, up to 89 s in all.
+    await stepWithTheBytes(running, (now) => Math.min(29_000, 89_000 - now));
+    expect(clock.now).toBeGreaterThan(60_000);
+    expect(await running.result).toEqual({ success: true });
+    expect(manager.lastSyncTime).toBe('T-despacio');
+    expect(await db.sync_queue.count()).toBe(0);
+  });
+
+  it('a trickle that never stalls still ends at 90 s, keeps the queue, and the next exchange runs', async () => {
+    watched();
+    await queueThree();
+    peer.setReply(() => ({ server_timestamp: 'T', relleno: 'x'.repeat(2_000) }));
+    peer.setMode('trickle', { delayMs: 2 });
+    const running = track(manager.triggerSync());
+    await stepWithTheBytes(running, () => 25_000);
+    expect(await running.result).toEqual({ success: false, message: MSG_SYNC_OFFLINE });
+    expect(vi.mocked(console.warn).mock.calls[0][1]).toContain('superó 90 s');
+    expect(await db.sync_queue.count()).toBe(3);
+
+    peer.setMode('ok');
+    expect(await manager.triggerSync()).toEqual({ success: true });
+    expect(await db.sync_queue.count()).toBe(0);
   });
 });

@@ -7,6 +7,7 @@
 // Where there is no window (unit tests, Node) it starts neither; tests build their own instance
 // with an endpoint, an event source and a timer of their choosing.
 import { offlineDb, type OfflineDB } from './db';
+import { ExchangeWatchdog, globalTimers, type ExchangeLimits, type Timers } from './exchangeWatchdog';
 import { SETTINGS_ROW_ID } from './defaults';
 import { nowIso } from './ids';
 import { mergeServerSettings } from './settingsMerge';
@@ -17,6 +18,12 @@ import type { SyncAction, SyncEntity, SyncQueueEntry, SyncResult, SyncStatus } f
 
 export const SYNC_API_BASE = 'http://localhost:3000/api';
 export const SYNC_INTERVAL_MS = 60_000;
+/**
+ * A service that stops sending ends the exchange, so it cannot hold every later one back:
+ * 30 s without a byte, or 90 s in all (the first exchange of a large workshop, a reply of
+ * about 90 MB, takes some 11 s here).
+ */
+export const SYNC_LIMITS: ExchangeLimits = { stallMs: 30_000, totalMs: 90_000 };
 export const LAST_SYNC_KEY = 'quintavelloro_last_sync';
 export const CLIENT_ID_KEY = 'quintavelloro_client_id';
 
@@ -51,6 +58,10 @@ export interface SyncManagerOptions {
   /** Online state at creation. */
   initialOnline?: boolean;
   fetchImpl?: typeof fetch;
+  /** When an exchange is given up; the page uses SYNC_LIMITS. */
+  limits?: ExchangeLimits;
+  /** Time source of those limits; the page's own timers unless given. */
+  timers?: Timers;
 }
 
 export class SyncManager {
@@ -62,12 +73,16 @@ export class SyncManager {
   private readonly listeners = new Set<SyncListener>();
   private readonly syncTimer: ReturnType<typeof setInterval> | null;
   private readonly fetchImpl: typeof fetch;
+  private readonly limits: ExchangeLimits;
+  private readonly timers: Timers;
   private pendingCount = 0;
 
   constructor(options: SyncManagerOptions = {}) {
     this.db = options.db ?? offlineDb;
     this.apiBase = options.apiBase ?? SYNC_API_BASE;
     this.fetchImpl = options.fetchImpl ?? ((input, init) => fetch(input, init));
+    this.limits = options.limits ?? SYNC_LIMITS;
+    this.timers = options.timers ?? globalTimers;
     this.isOnline = options.initialOnline ?? true;
     this.lastSyncTime = storageGet(LAST_SYNC_KEY);
 
@@ -187,13 +202,7 @@ export class SyncManager {
       mutations: entries.map(({ entity, action, data, client_timestamp }) => ({ entity, action, data, client_timestamp })),
     };
 
-    const response = await this.fetchImpl(`${this.apiBase}/sync/push-pull`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify(request),
-    });
-    if (!response.ok) throw new Error(`HTTP error ${response.status}`);
-    const reply: unknown = await response.json();
+    const reply = await this.post(request);
 
     // The service has the mutations: drop exactly the entries that were sent. Queue ids only grow,
     // so the sent entries are every id up to the last one sent, and entries queued during the exchange
@@ -207,6 +216,26 @@ export class SyncManager {
     this.lastSyncTime = typeof timestamp === 'string' && timestamp !== '' ? timestamp : nowIso();
     storageSet(LAST_SYNC_KEY, this.lastSyncTime);
     this.isOnline = true;
+  }
+
+  /** Sends the request and reads the JSON reply, giving up on a service that stalls. */
+  private async post(request: PushPullRequest): Promise<unknown> {
+    const watchdog = new ExchangeWatchdog(this.limits, this.timers);
+    try {
+      const response = await watchdog.guard(
+        this.fetchImpl(`${this.apiBase}/sync/push-pull`, {
+          method: 'POST',
+          headers: { 'Content-Type': 'application/json' },
+          body: JSON.stringify(request),
+          signal: watchdog.signal,
+        }),
+      );
+      if (!response.ok) throw new Error(`HTTP error ${response.status}`);
+      watchdog.touch();
+      return await watchdog.guard(watchdog.watch(response).json() as Promise<unknown>);
+    } finally {
+      watchdog.stop();
+    }
   }
 
   /**
