@@ -66,6 +66,37 @@ test('four failed PINs start a pause with the keypad disabled', async ({ page })
   await expect(frame.lockoutBanner).toContainText(/Espere 1[0-5]s para reintentar\./, { timeout: 15_000 });
 });
 
+for (const wrongEntries of [10, 25]) {
+  test(`${wrongEntries} wrong PINs typed at 5 ms a key, then the right one: four are counted, the pause holds`, async ({ page }) => {
+    const frame = new FramePage(page);
+    await frame.open();
+    await frame.completeSetup({ name: 'Taller Ráfaga', adminPin: ADMIN_PIN });
+    await frame.lock();
+
+    for (let entry = 0; entry < wrongEntries; entry++) {
+      await page.keyboard.type(String(1000 + entry), { delay: 5 });
+      await page.keyboard.press('Escape');
+    }
+    await page.keyboard.type(ADMIN_PIN, { delay: 5 });
+
+    await expect(frame.lockoutBanner).toBeVisible({ timeout: 15_000 });
+    await expect(frame.lockoutBanner).toContainText(/Espere [1-5]s para reintentar\./);
+    const attempts = () => page.evaluate(() => JSON.parse(localStorage.getItem('quintavelloro_pin_lockout_state') ?? '{}').attempts);
+    expect(await attempts()).toBe(4);
+    // The entries still waiting when the pause began, the right PIN among them, are refused unchecked.
+    await page.waitForTimeout(1_000);
+    await expect(frame.lockScreen).toBeVisible();
+    await expect(frame.lockoutBanner).toBeVisible();
+    expect(await attempts()).toBe(4);
+
+    // After the pause the right PIN opens the terminal.
+    await expect(frame.lockoutBanner).toBeHidden({ timeout: 10_000 });
+    await page.keyboard.type(ADMIN_PIN, { delay: 5 });
+    await expect(frame.lockScreen).toBeHidden({ timeout: 15_000 });
+    await expect(frame.roleBadge).toHaveText('ADMIN');
+  });
+}
+
 test('the theme survives a reload', async ({ page }) => {
   const frame = new FramePage(page);
   await frame.open();
@@ -104,10 +135,11 @@ test('a database that cannot be opened shows the error screen, and the retry rec
   await expect(frame.errorScreen).toHaveCount(0);
 });
 
-for (const order of ['in typing order', 'with the five-digit entry answering after the six-digit one']) {
+for (const order of ['in typing order', 'with the five-digit entry held back']) {
   test(`overlapping verifications hand over the account of the whole entry, ${order}`, async ({ page }) => {
     if (order !== 'in typing order') {
-      // Holds back the derivation of any five-digit entry until the six-digit one has answered.
+      // Holds back the derivation of any five-digit entry until the six-digit one has answered, or for a
+      // second at most: entries are judged one at a time, so the six-digit one waits for the five-digit one.
       await page.addInitScript(() => {
         const w = window as unknown as { __qvReorder: boolean };
         const subtle = crypto.subtle;
@@ -125,7 +157,7 @@ for (const order of ['in typing order', 'with the five-digit entry answering aft
           const bits = await deriveBits(params, key, length);
           if (w.__qvReorder && lengths.get(key) === 6) sixAnswered();
           if (w.__qvReorder && lengths.get(key) === 5) {
-            await six;
+            await Promise.race([six, new Promise((resolve) => setTimeout(resolve, 1000))]);
             await new Promise((resolve) => setTimeout(resolve, 100));
           }
           return bits;

@@ -1,20 +1,13 @@
-// The lock screen's entry and verification logic. Every digit from the fourth on starts a
-// verification of the entry so far; verifications may overlap. Each failure counts and empties
-// the entry 500 ms after it arrives. A success hands its role over 300 ms later, but only when
-// no verification of a longer or repeated entry was started after it: so the account of the
-// entry as finally typed decides, and the root receives exactly one role. A failure of a shorter
-// entry that arrives after a later entry's success is not counted: that success cleared the count.
+// The lock screen's entry and verification logic. Every digit from the fourth on hands the entry
+// so far to the judge (pinJudge.ts), which checks entries one at a time in typing order, counts
+// each failure before the next check, and checks nothing while a pause is on. A failure empties
+// the entry 500 ms after it arrives. A success hands its role over 300 ms later, but only when no
+// longer or repeated entry was handed to the judge after it: so the account of the entry as
+// finally typed decides, and the root receives exactly one role.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { UserRole, WorkshopSettings } from '../store/types';
-import {
-  MSG_WRONG_PIN,
-  clearPinLockout,
-  loginWithPin,
-  readPinLockout,
-  recordPinFailure,
-  type PinLockoutInfo,
-  type PinLoginResult,
-} from './pinSecurity';
+import { createPinJudge } from './pinJudge';
+import { MSG_WRONG_PIN, loginWithPin, readPinLockout, type PinLockoutInfo } from './pinSecurity';
 
 export const MAX_PIN_DIGITS = 6;
 export const MIN_PIN_DIGITS = 4;
@@ -50,7 +43,6 @@ export function usePinEntry(settings: WorkshopSettings, onUnlock: (role: UserRol
   const entryRef = useRef('');
   const lockoutRef = useRef(lockout);
   const latestVerification = useRef(0);
-  const grantedVerification = useRef(0);
   const handedOver = useRef(false);
   const mounted = useRef(true);
   const settingsRef = useRef(settings);
@@ -72,48 +64,52 @@ export function usePinEntry(settings: WorkshopSettings, onUnlock: (role: UserRol
     setLockoutState(info);
   };
 
+  const [judge] = useState(() => createPinJudge(
+    (pin) => loginWithPin(settingsRef.current, pin),
+    () => !mounted.current || handedOver.current,
+  ));
+
   const verify = useCallback(async (pin: string) => {
-    const current = readPinLockout();
-    if (current.isLocked) {
-      setLockout(current);
-      setMessage(pauseOnMessage(current.remainingSeconds));
-      setEntry('');
-      return;
-    }
     const id = ++latestVerification.current;
-    setMessage(null);
-    setGrantedRole(null);
-    // A login that fails unexpectedly counts as a refusal, so it still counts towards the pause.
-    const result: PinLoginResult = await loginWithPin(settingsRef.current, pin)
-      .catch(() => ({ success: false, error: MSG_WRONG_PIN }));
+    const verdict = await judge.judge(pin, () => {
+      setMessage(null);
+      setGrantedRole(null);
+    });
     if (!mounted.current || handedOver.current) return;
 
-    if (result.success && result.role) {
-      const role = result.role;
-      clearPinLockout();
-      setLockout({ isLocked: false, remainingSeconds: 0, attempts: 0 });
-      if (id !== latestVerification.current) return;
-      grantedVerification.current = id;
-      setGrantedRole(role);
-      setTimeout(() => {
-        if (id !== latestVerification.current || handedOver.current || !mounted.current) return;
-        handedOver.current = true;
-        onUnlockRef.current(role);
-      }, HAND_OVER_DELAY_MS);
-      return;
+    switch (verdict.kind) {
+      case 'dropped':
+        return;
+      case 'paused':
+        setLockout(verdict.lockout);
+        setMessage(pauseOnMessage(verdict.lockout.remainingSeconds));
+        setEntry('');
+        return;
+      case 'granted': {
+        const role = verdict.role;
+        setLockout({ isLocked: false, remainingSeconds: 0, attempts: 0 });
+        if (id !== latestVerification.current) return;
+        setGrantedRole(role);
+        setTimeout(() => {
+          if (id !== latestVerification.current || handedOver.current || !mounted.current) return;
+          handedOver.current = true;
+          onUnlockRef.current(role);
+        }, HAND_OVER_DELAY_MS);
+        return;
+      }
+      case 'refused': {
+        const info = verdict.lockout;
+        setLockout(info);
+        setShaking(true);
+        setMessage(info.isLocked ? pauseStartedMessage(info.remainingSeconds) : verdict.error || MSG_WRONG_PIN);
+        setTimeout(() => {
+          if (!mounted.current) return;
+          setShaking(false);
+          setEntry('');
+        }, FAILURE_RESET_DELAY_MS);
+      }
     }
-
-    if (id < grantedVerification.current) return;
-    const info = recordPinFailure();
-    setLockout(info);
-    setShaking(true);
-    setMessage(info.isLocked ? pauseStartedMessage(info.remainingSeconds) : result.error || MSG_WRONG_PIN);
-    setTimeout(() => {
-      if (!mounted.current) return;
-      setShaking(false);
-      setEntry('');
-    }, FAILURE_RESET_DELAY_MS);
-  }, []);
+  }, [judge]);
 
   const addDigit = useCallback((digit: string) => {
     if (lockoutRef.current.isLocked || entryRef.current.length >= MAX_PIN_DIGITS) return;
