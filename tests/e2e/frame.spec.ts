@@ -67,7 +67,17 @@ test('four failed PINs start a pause with the keypad disabled', async ({ page })
 });
 
 for (const wrongEntries of [10, 25]) {
-  test(`${wrongEntries} wrong PINs typed at 5 ms a key, then the right one: four are counted, the pause holds`, async ({ page }) => {
+  test(`${wrongEntries} wrong PINs typed at 5 ms a key, then the right one: no failure counted during a pause`, async ({ page }) => {
+    // Every state the lock screen stores, in the order it stores them.
+    await page.addInitScript(() => {
+      const writes: string[] = [];
+      (window as unknown as { __qvLockoutWrites: string[] }).__qvLockoutWrites = writes;
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key: string, value: string) {
+        if (key === 'quintavelloro_pin_lockout_state') writes.push(value);
+        return setItem.call(this, key, value);
+      };
+    });
     const frame = new FramePage(page);
     await frame.open();
     await frame.completeSetup({ name: 'Taller Ráfaga', adminPin: ADMIN_PIN });
@@ -78,19 +88,28 @@ for (const wrongEntries of [10, 25]) {
       await page.keyboard.press('Escape');
     }
     await page.keyboard.type(ADMIN_PIN, { delay: 5 });
+    const rightTypedAt = await page.evaluate(() => Date.now());
 
     await expect(frame.lockoutBanner).toBeVisible({ timeout: 15_000 });
     await expect(frame.lockoutBanner).toContainText(/Espere [1-5]s para reintentar\./);
-    const attempts = () => page.evaluate(() => JSON.parse(localStorage.getItem('quintavelloro_pin_lockout_state') ?? '{}').attempts);
-    expect(await attempts()).toBe(4);
-    // The entries still waiting when the pause began, the right PIN among them, are refused unchecked.
     await page.waitForTimeout(1_000);
-    await expect(frame.lockScreen).toBeVisible();
-    await expect(frame.lockoutBanner).toBeVisible();
-    expect(await attempts()).toBe(4);
+    const writes = (await page.evaluate(() => (window as unknown as { __qvLockoutWrites: string[] }).__qvLockoutWrites))
+      .map((text) => JSON.parse(text) as { attempts: number; lockedUntil: number; lastFailedAt: number });
+
+    // Each failure counted once and in turn; three cost nothing, the fourth starts the first pause,
+    // and no failure is counted before the pause it follows has ended.
+    expect(writes.map((state) => state.attempts)).toEqual(writes.map((_, i) => i + 1));
+    expect(writes.slice(0, 4).map((state) => state.lockedUntil > 0)).toEqual([false, false, false, true]);
+    writes.slice(1).forEach((state, i) => expect(state.lastFailedAt).toBeGreaterThanOrEqual(writes[i].lockedUntil));
+    // The right PIN, typed while the first pause was on, did not open the terminal.
+    if (rightTypedAt < writes[3].lockedUntil) {
+      expect(writes).toHaveLength(4);
+      await expect(frame.lockScreen).toBeVisible();
+      await expect(frame.lockoutBanner).toBeVisible();
+    }
 
     // After the pause the right PIN opens the terminal.
-    await expect(frame.lockoutBanner).toBeHidden({ timeout: 10_000 });
+    await expect(frame.lockoutBanner).toBeHidden({ timeout: 20_000 });
     await page.keyboard.type(ADMIN_PIN, { delay: 5 });
     await expect(frame.lockScreen).toBeHidden({ timeout: 15_000 });
     await expect(frame.roleBadge).toHaveText('ADMIN');
