@@ -10,9 +10,9 @@ const part = (id: string, changes: Row): Row => ({
 const CABLE = part('p_cable', { sku: 'CAB-USB-C', barcode: '7501000000017', name: 'Cable USB-C', sale_price: 12.5, stock: 5 });
 const GLASS = part('p_glass', { sku: 'MICA-09', name: 'Mica templada', sale_price: 5, stock: 2, category: 'SCREEN' });
 
-async function openCounter(page: Page) {
+async function openCounter(page: Page, time?: Date) {
   // The page's clock is ours: key gaps are set by the test, not by the machine's load.
-  await page.clock.install();
+  await page.clock.install(time ? { time } : {});
   await openAsAdministrator(page);
   await putRecords(page, { inventory: [CABLE, GLASS] });
   await page.getByTestId('tab-pos').click();
@@ -128,4 +128,84 @@ test('an expense is recorded as a cash outgoing and queued', async ({ page }) =>
   expect(tables.cash_movements).toEqual([expect.objectContaining({ type: 'EXPENSE', amount: 12.5, payment_method: 'CASH', description: 'Flete' })]);
   const queued = tables.sync_queue.filter((entry) => entry.entity === 'cash_movements');
   expect(queued.map((entry) => [entry.record_id, entry.data])).toEqual([[tables.cash_movements[0].id, { amount: 12.5, description: 'Flete', payment_method: 'CASH' }]]);
+});
+
+test.describe('a day at the counter, west of UTC', () => {
+  test.use({ timezoneId: 'America/Caracas' });
+
+  test('the evening\'s sale and expense close that day, the closing reprints from the history, and the dashboard shows them', async ({ page }) => {
+    const alerts = acceptDialogs(page);
+    // 23:30 on 17 December in Caracas is already 18 December in UTC.
+    await openCounter(page, new Date('2026-12-18T03:30:00.000Z'));
+    await putRecords(page, {
+      cash_movements: [
+        { id: 'mov_early', type: 'REPAIR_ADVANCE', amount: 20, payment_method: 'CASH', description: 'Abono de la mañana', created_at: '2026-12-17T05:00:00.000Z', synced: false },
+        { id: 'mov_prev', type: 'REPAIR_PAYMENT', amount: 7, payment_method: 'CASH', description: 'Entrega del día anterior', created_at: '2026-12-17T03:00:00.000Z', synced: false },
+      ],
+    });
+
+    await page.getByTestId('pos-part-p_cable').click();
+    await page.getByRole('button', { name: 'Cobrar & Emitir Ticket' }).click();
+    await page.getByTestId('pos-skip-print-btn').click();
+    await page.getByRole('button', { name: 'Registrar Gasto de Caja' }).click();
+    await page.getByTestId('pos-expense-amount').fill('2.5');
+    await page.getByTestId('pos-expense-concept').fill('Alcohol isopropílico');
+    await page.getByRole('button', { name: 'Confirmar Salida' }).click();
+    await expect.poll(() => alerts).toEqual(['Gasto de $2.50 registrado correctamente en caja.']);
+
+    await page.getByTestId('pos-closing-btn').click();
+    const dialog = page.getByTestId('cash-closing-dialog');
+    await expect(page.getByTestId('closing-date-input')).toHaveValue('2026-12-17');
+    await expect(dialog).toContainText('Transacciones Registradas Hoy (3)');
+    await expect(page.getByTestId('total-incomes-display')).toHaveText('$32.50');
+    await expect(page.getByTestId('advances-display')).toHaveText('$20.00');
+    await expect(page.getByTestId('deliveries-display')).toHaveText('$0.00');
+    await expect(page.getByTestId('pos-sales-display')).toHaveText('$12.50');
+    await expect(page.getByTestId('total-expenses-display')).toHaveText('$2.50');
+    await expect(page.getByTestId('expected-cash-display')).toHaveText('$30.00');
+    await expect(page.getByTestId('save-closing-btn')).toBeDisabled();
+
+    await page.getByTestId('actual-cash-input').fill('29');
+    await expect(page.getByTestId('status-shortage')).toContainText('Faltante en Caja: -$1.00');
+    await page.getByTestId('actual-cash-input').fill('30');
+    await expect(page.getByTestId('status-balanced')).toContainText('¡Caja Cuadrada Exacta!');
+    await page.getByTestId('technician-name-input').fill('Ana');
+    await page.getByTestId('save-closing-btn').click();
+    await expect(page.getByTestId('print-prompt-title')).toHaveText('¿Deseas imprimir este documento?');
+    await expect(page.getByText('Total Ingresos: $32.50 • Efectivo Contado: $30.00')).toBeVisible();
+    await page.getByTestId('print-prompt-skip-btn').click();
+    await expect(page.getByTestId('closing-message')).toContainText('¡Cierre de caja guardado con éxito y encolado para sincronización!');
+    await expect(page.getByTestId('save-closing-btn')).toHaveText('Actualizar Cierre de Caja');
+
+    const tables = await readTables(page, ['cash_closings', 'sync_queue']);
+    expect(tables.cash_closings).toEqual([expect.objectContaining({
+      closing_date: '2026-12-17', technician_name: 'Ana', total_incomes: 32.5, total_expenses: 2.5, expected_cash: 30, actual_cash: 30, difference: 0,
+    })]);
+    const closingId = tables.cash_closings[0].id;
+    expect(tables.sync_queue.filter((entry) => entry.entity === 'cash_closings').map((entry) => [entry.action, entry.record_id]))
+      .toEqual([['CREATE', closingId]]);
+
+    await page.evaluate(() => {
+      (window as unknown as { printCalls: number }).printCalls = 0;
+      window.print = () => { (window as unknown as { printCalls: number }).printCalls += 1; };
+    });
+    await page.getByTestId('closing-history-toggle').click();
+    await expect(dialog).toContainText('Historial de Cierres de Caja Guardados (1)');
+    const row = page.getByTestId('closing-history-table').locator('tbody tr');
+    await expect(row).toContainText('2026-12-17');
+    await expect(row).toContainText('Ana');
+    await expect(row).toContainText('0.00 (Cuadrada)');
+    await row.getByTitle('Reimprimir Comprobante de Cierre Térmico').click();
+    await expect.poll(() => page.evaluate(() => (window as unknown as { printCalls: number }).printCalls)).toBe(1);
+    await dialog.getByTitle('Cerrar').click();
+    await expect(dialog).toBeHidden();
+
+    await page.getByTestId('tab-dashboard').click();
+    await expect(page.getByTestId('dashboard-income')).toContainText('$32.50');
+    await expect(page.getByTestId('dashboard-net-profit')).toContainText('$30.00');
+    await expect(page.getByTestId('dashboard-period-line')).toContainText('Ventas directas mostrador: $12.50 | Gastos: $2.50');
+    await page.getByRole('button', { name: 'Semana' }).click();
+    await expect(page.getByTestId('dashboard-income')).toContainText('$39.50');
+    await expect(page.getByText('Recibidas (week)')).toBeVisible();
+  });
 });
