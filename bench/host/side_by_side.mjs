@@ -277,7 +277,12 @@ try {
 }
 
 const line = (label, a, b, unit, digits = 0) => {
-  if (!a.length || !b.length) return console.log(`${label}: not measured`);
+  const alone = (name, values) => console.log(`${label}: ${name} ${median(values).toFixed(digits)} ${unit} (${values.map((v) => v.toFixed(digits)).join('/')})`);
+  if (!a.length || !b.length) {
+    if (a.length) return alone('host', a);
+    if (b.length) return alone('Chromium', b);
+    return console.log(`${label}: not measured`);
+  }
   const [ma, mb] = [median(a), median(b)];
   console.log(`${label}: host ${ma.toFixed(digits)} ${unit}, Chromium ${mb.toFixed(digits)} ${unit}, ratio ${(ma / mb).toFixed(2)}` +
     ` (host ${a.map((v) => v.toFixed(digits)).join('/')}; Chromium ${b.map((v) => v.toFixed(digits)).join('/')})`);

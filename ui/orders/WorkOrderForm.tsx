@@ -78,7 +78,7 @@ export function WorkOrderForm({ initialOrder, preselectedDevice, onClose, onSave
   };
 
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/70 p-4 backdrop-blur-sm">
+    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/70 p-4">
       <form
         data-testid="work-order-form"
         onSubmit={handleSubmit}
