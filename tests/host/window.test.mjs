@@ -1,10 +1,8 @@
 // The real host's window: title, size, centred position, minimum size, confirmation
 // boxes, outside links, clean stop.
 import { execFileSync } from 'node:child_process';
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { check, equal, runTests, withHost } from './lib/hostHarness.mjs';
+import { makeStandInBrowser } from './lib/standInBrowser.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -92,20 +90,10 @@ await runTests({
 
   'an outside web link asked for in a new window opens in the user\'s browser, nothing else does': async () => {
     // A stand-in browser, made the user's default for web links, records what it is asked to open.
-    const home = mkdtempSync(join(tmpdir(), 'qv-browser-'));
-    const opened = join(home, 'opened.txt');
-    const browser = join(home, 'browser.sh');
-    writeFileSync(browser, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`);
-    chmodSync(browser, 0o755);
-    mkdirSync(join(home, 'data', 'applications'), { recursive: true });
-    mkdirSync(join(home, 'config'), { recursive: true });
-    writeFileSync(join(home, 'data', 'applications', 'qv-browser.desktop'), '[Desktop Entry]\nType=Application\n'
-      + `Name=Navegador\nExec=${browser} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;text/plain;\n`);
-    writeFileSync(join(home, 'config', 'mimeapps.list'), '[Default Applications]\n'
-      + 'x-scheme-handler/http=qv-browser.desktop\nx-scheme-handler/https=qv-browser.desktop\ntext/plain=qv-browser.desktop\n');
+    const browser = makeStandInBrowser();
     const link = 'https://wa.me/5491100000000?text=Hola%2C%20necesito%20soporte';
     try {
-      await withHost({ home }, async (host) => {
+      await withHost({ home: browser.home }, async (host) => {
         await host.waitForPage();
         const id = await host.windowId();
         // Opened from a key press, as a click would: the web view lets only a user's action open windows.
@@ -120,17 +108,17 @@ await runTests({
         execFileSync('xdotool', ['windowfocus', '--sync', id]);
         execFileSync('xdotool', ['key', '--clearmodifiers', 'F8']);
         const deadline = Date.now() + 10000;
-        while (!existsSync(opened)) {
+        while (browser.opened().length === 0) {
           check(Date.now() < deadline, `the browser was never asked; stderr: ${host.stderr()}`);
           await sleep(100);
         }
         await sleep(1000);  // time for any other (wrong) launch to show up
         equal(await host.evaluate('window.__qvOpened'), [true, true, true], 'no second window of the program');
-        equal(readFileSync(opened, 'utf8'), `${link}\n`, 'what the browser was asked to open');
+        equal(browser.opened(), [link], 'what the browser was asked to open');
         equal(await host.evaluate('location.href'), 'quintavelloro://app/', 'the interface stays on its page');
       });
     } finally {
-      rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      browser.remove();
     }
   },
 

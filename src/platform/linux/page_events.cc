@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gobject_ptr.h"
+#include "navigation_policy.h"
 #include "page_source.h"
 
 namespace qv::platform {
@@ -12,9 +13,14 @@ namespace {
 
 // Only web addresses leave the program; a page cannot hand other schemes (files, other
 // programs' handlers) to the desktop.
-bool is_web_link(const char* uri) {
-  GCharPtr scheme(g_uri_parse_scheme(uri));
-  return scheme && (g_ascii_strcasecmp(scheme.get(), "https") == 0 || g_ascii_strcasecmp(scheme.get(), "http") == 0);
+void open_in_browser(const char* uri) {
+  if (!host::is_web_address(uri)) return;
+  GError* raw_error = nullptr;
+  if (!g_app_info_launch_default_for_uri(uri, nullptr, &raw_error)) {
+    GErrorPtr error(raw_error);
+    std::fprintf(stderr, "Aviso: no se pudo abrir el enlace en el navegador: %s\n",
+                 error ? error->message : "error desconocido");
+  }
 }
 
 // A new window asked for by the page (window.open, a link with a target): an outside web
@@ -22,15 +28,47 @@ bool is_web_link(const char* uri) {
 GtkWidget* on_new_window(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
   WebKitURIRequest* request = webkit_navigation_action_get_request(action);
   const char* uri = request != nullptr ? webkit_uri_request_get_uri(request) : nullptr;
-  if (uri != nullptr && is_web_link(uri)) {
-    GError* raw_error = nullptr;
-    if (!g_app_info_launch_default_for_uri(uri, nullptr, &raw_error)) {
-      GErrorPtr error(raw_error);
-      std::fprintf(stderr, "Aviso: no se pudo abrir el enlace en el navegador: %s\n",
-                   error ? error->message : "error desconocido");
-    }
-  }
+  if (uri != nullptr) open_in_browser(uri);
   return nullptr;
+}
+
+// The window shows only the interface. The policy signal hands over the page's own navigations
+// and its frames' alike, until their answers: an answer for the window's page from anywhere but
+// the interface is refused before anything of it is shown, and an outside web address goes to
+// the user's browser instead. Frames keep loading what the page's policy admits.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+  if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+  WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);
+  const char* uri = request != nullptr ? webkit_uri_request_get_uri(request) : nullptr;
+  if (uri == nullptr || host::decide_page_load(kPageOrigin, uri) == host::PageLoad::kAllow) return FALSE;
+  open_in_browser(uri);
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+// A page that reaches the window without an answer to refuse (a blank page) is replaced by the
+// interface again.
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  const char* uri = webkit_web_view_get_uri(view);
+  if (uri != nullptr && host::decide_page_load(kPageOrigin, uri) != host::PageLoad::kAllow) {
+    webkit_web_view_load_uri(view, std::string(kPageUrl).c_str());
+  }
+}
+
+// A load of the window's page elsewhere that fails before any answer (an unreachable address)
+// would put the web view's error page in the window: show none, and hand an outside web address
+// to the user's browser as if it had answered.
+gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError* error, gpointer) {
+  if (failing_uri == nullptr || host::decide_page_load(kPageOrigin, failing_uri) == host::PageLoad::kAllow) return FALSE;
+  // Not when the load was given up on purpose: refused above, stopped, or a port no browser calls.
+  const bool given_up = error == nullptr || error->domain == WEBKIT_POLICY_ERROR ||
+                        g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+                        g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  if (!given_up) open_in_browser(failing_uri);
+  return TRUE;
 }
 
 // A file the page downloads (backups, templates) goes to the user's download folder under
@@ -84,6 +122,9 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) 
 void connect_page_events(WebKitWebContext* context, WebKitWebView* view) {
   g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(on_new_window), nullptr);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), nullptr);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
 }
 
