@@ -1,13 +1,166 @@
+// The administrator's settings dialog. Every tab edits one working copy of the settings row,
+// so an edit made on one tab stays while the user moves to another and is written by the next
+// save of any tab. Closing without saving drops the copy.
+import { Settings, X } from 'lucide-react';
+import { useRef, useState } from 'react';
+import { offlineDb } from '../store/db';
+import { SETTINGS_ROW_ID } from '../store/defaults';
 import type { SettingsTab, WorkshopSettings } from '../store/types';
-import { NotAvailableDialog } from '../shared/NotAvailable';
+import { AccessControlSection } from './AccessControlSection';
+import { BackupRestorePanel } from './BackupRestorePanel';
+import { IdentityForm } from './IdentityForm';
+import { applyPinEdits, pinEditsProblem, type PinEdits } from './pinFields';
+import { PrinterSettingsPanel } from './PrinterSettingsPanel';
+import { firstTab, SETTINGS_TABS } from './settingsTabs';
+import { writeSettingsRow } from './settingsWrite';
+import { primaryButton, secondaryButton } from './styles';
+import { TechnicianManager } from './TechnicianManager';
+import { UpdatesTab } from './UpdatesTab';
 
 export interface WorkshopSettingsModalProps {
   settings: WorkshopSettings;
-  initialTab: SettingsTab;
+  initialTab?: SettingsTab;
   onClose: () => void;
   onSaved: (settings: WorkshopSettings) => void;
 }
 
-export function WorkshopSettingsModal({ onClose }: WorkshopSettingsModalProps) {
-  return <NotAvailableDialog title="Configuración de taller" onClose={onClose} />;
+export function WorkshopSettingsModal({ settings, initialTab, onClose, onSaved }: WorkshopSettingsModalProps) {
+  const [tab, setTab] = useState<SettingsTab>(() => firstTab(initialTab));
+  const [copy, setCopyState] = useState<WorkshopSettings>(() => ({ ...settings }));
+  const [pinEdits, setPinEditsState] = useState<PinEdits>({});
+  const [saveError, setSaveError] = useState<string | null>(null);
+  const [saving, setSaving] = useState(false);
+  // Async handlers read the latest copy and PIN fields, not those of the render that started them.
+  const copyRef = useRef(copy);
+  const pinEditsRef = useRef(pinEdits);
+  const setCopy = (row: WorkshopSettings) => {
+    copyRef.current = row;
+    setCopyState(row);
+  };
+  const setPinEdits = (edits: PinEdits) => {
+    pinEditsRef.current = edits;
+    setPinEditsState(edits);
+  };
+
+  /** Makes a written row the copy and hands it to the frame. */
+  const takeRow = (row: WorkshopSettings) => {
+    setCopy(row);
+    onSaved(row);
+  };
+
+  /** Writes a row built from the copy, with the typed PINs hashed; answers the row written. */
+  const persist = async (row: WorkshopSettings, queued = true): Promise<WorkshopSettings> => {
+    const written = await applyPinEdits(row, pinEditsRef.current);
+    await writeSettingsRow(written, { queued });
+    setPinEdits({});
+    return written;
+  };
+
+  const saveAndClose = async () => {
+    setSaveError(null);
+    const problem = pinEditsProblem(pinEditsRef.current);
+    if (problem) {
+      setSaveError(problem);
+      return;
+    }
+    setSaving(true);
+    try {
+      const written = await persist(copyRef.current);
+      onSaved(written);
+      onClose();
+    } catch (error) {
+      console.error('Error al guardar la configuración del taller:', error);
+      setSaving(false);
+    }
+  };
+
+  /** The updates tab's preferences are written at once, without a queue entry. */
+  const changeAtOnce = (fields: Partial<WorkshopSettings>) => {
+    const next = { ...copyRef.current, ...fields };
+    setCopy(next);
+    void (async () => {
+      const row = pinEditsProblem(pinEditsRef.current) ? next : await applyPinEdits(next, pinEditsRef.current);
+      if (row !== next) setPinEdits({});
+      offlineDb.settings.put(row).catch((error) => console.error('Error al guardar preferencias de actualización:', error));
+      takeRow(row);
+    })();
+  };
+
+  const reloadAfterRestore = async () => {
+    const row = await offlineDb.settings.get(SETTINGS_ROW_ID);
+    if (row) takeRow(row);
+  };
+
+  const mergeFields = (fields: Partial<WorkshopSettings>) => setCopy({ ...copyRef.current, ...fields });
+
+  const saveBar = (label: string) => (
+    <div className="mt-4 flex flex-wrap items-center justify-end gap-3 border-t border-slate-800 pt-4">
+      {saveError && <p data-testid="settings-save-error" role="alert" className="mr-auto text-sm text-rose-300">{saveError}</p>}
+      <button type="button" onClick={onClose} className={secondaryButton}>Cancelar</button>
+      {label === 'identity'
+        ? <button type="submit" form="workshop-identity-form" data-testid="save-settings-btn" disabled={saving} className={primaryButton}>Guardar Configuración</button>
+        : <button type="button" data-testid="save-printer-settings-btn" disabled={saving} onClick={() => void saveAndClose()} className={primaryButton}>
+            Guardar Configuración de Impresora
+          </button>}
+    </div>
+  );
+
+  const content = () => {
+    switch (tab) {
+      case 'TECHNICIANS':
+        return <TechnicianManager settings={copy} onSaved={takeRow} saveRow={(row) => persist(row)} />;
+      case 'PRINTER':
+        return (
+          <>
+            <PrinterSettingsPanel settings={copy} onChange={mergeFields} />
+            {saveBar('printer')}
+          </>
+        );
+      case 'BACKUP':
+        return <BackupRestorePanel onRestoreComplete={() => void reloadAfterRestore()} />;
+      case 'UPDATES':
+        return <UpdatesTab settings={copy} onChange={changeAtOnce} />;
+      default:
+        return (
+          <div className="space-y-6">
+            <AccessControlSection settings={copy} pinEdits={pinEdits} onPinEdits={setPinEdits} onCopyChange={setCopy}
+              saveRow={(row) => persist(row)} onSaved={takeRow} />
+            <IdentityForm settings={copy} onChange={mergeFields} onSubmit={() => void saveAndClose()} />
+            {saveBar('identity')}
+          </div>
+        );
+    }
+  };
+
+  return (
+    <div data-testid="workshop-settings-modal" role="dialog" aria-modal="true" aria-labelledby="workshop-settings-title"
+      className="fixed inset-0 z-50 flex items-center justify-center bg-black/75 p-4 backdrop-blur-sm">
+      <div className="flex max-h-full w-full max-w-5xl flex-col overflow-hidden rounded-2xl border border-slate-700 bg-graphite-900 text-slate-100 shadow-2xl">
+        <header className="flex items-start gap-3 border-b border-slate-800 p-5">
+          <div className="rounded-xl bg-gradient-to-br from-blue-600 to-emerald-500 p-2.5">
+            <Settings className="h-5 w-5 text-white" aria-hidden="true" />
+          </div>
+          <div className="min-w-0 flex-1">
+            <h2 id="workshop-settings-title" className="text-lg font-semibold">Configuración del Taller QUINTAVELLORO</h2>
+            <p className="text-sm text-slate-400">Personaliza la identidad visual, datos fiscales y comprobantes</p>
+          </div>
+          <button type="button" onClick={onClose} title="Cerrar" aria-label="Cerrar" data-testid="close-settings-btn"
+            className="rounded-lg p-1.5 text-slate-400 hover:bg-slate-800 hover:text-white">
+            <X className="h-5 w-5" aria-hidden="true" />
+          </button>
+        </header>
+        <nav className="flex flex-wrap gap-1 border-b border-slate-800 px-5 pt-3" role="tablist">
+          {SETTINGS_TABS.map((info) => (
+            <button key={info.tab} type="button" role="tab" aria-selected={tab === info.tab} data-testid={info.testId}
+              onClick={() => setTab(info.tab)}
+              className={`rounded-t-lg px-3 py-2 text-sm font-medium ${tab === info.tab
+                ? 'border-b-2 border-blue-500 bg-slate-800/70 text-white' : 'text-slate-400 hover:text-slate-200'}`}>
+              {info.label}
+            </button>
+          ))}
+        </nav>
+        <div className="overflow-y-auto p-5">{content()}</div>
+      </div>
+    </div>
+  );
 }
