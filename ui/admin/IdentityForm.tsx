@@ -119,16 +119,16 @@ export function IdentityForm({ settings, onChange, onSubmit }: IdentityFormProps
       <section className={sectionClass}>
         <h3 className="mb-4 text-sm font-semibold text-slate-200">Términos del Comprobante &amp; Cláusulas Legales</h3>
         <div className="grid gap-3">
-          <label className={labelClass}>
-            Aviso Legal / Condiciones de Recepción en Comprobante Térmico
-            <textarea rows={2} maxLength={LONG_TEXT_MAX} value={settings.receipt_disclaimer ?? ''}
+          <div className={labelClass}>
+            <label htmlFor="settings-receipt-disclaimer">Aviso Legal / Condiciones de Recepción en Comprobante Térmico</label>
+            <textarea id="settings-receipt-disclaimer" rows={2} maxLength={LONG_TEXT_MAX} value={settings.receipt_disclaimer ?? ''}
               onChange={(e) => onChange({ receipt_disclaimer: e.target.value })} className={inputClass} />
-          </label>
-          <label className={labelClass}>
-            Términos y Cobertura de Garantía Técnica
-            <textarea rows={2} maxLength={LONG_TEXT_MAX} value={settings.warranty_terms ?? ''}
+          </div>
+          <div className={labelClass}>
+            <label htmlFor="settings-warranty-terms">Términos y Cobertura de Garantía Técnica</label>
+            <textarea id="settings-warranty-terms" rows={2} maxLength={LONG_TEXT_MAX} value={settings.warranty_terms ?? ''}
               onChange={(e) => onChange({ warranty_terms: e.target.value })} className={inputClass} />
-          </label>
+          </div>
         </div>
       </section>
     </form>

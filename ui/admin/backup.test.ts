@@ -145,6 +145,8 @@ describe('the checks of a restore, in order', () => {
     ['another primary key', (f) => { f.data.tables.find((t: any) => t.name === 'sync_queue').schema = 'uuid,entity'; },
       'Primary key differs for table sync_queue. '],
     ['an unknown special type', (f) => { f.data.data[1].rows[0].$types = { name: 'bogus' }; }, MSG_ROWS_NOT_WRITTEN],
+    ['a special type on a field the row lacks', (f) => { f.data.data[1].rows[0].$types = { 'a~1b.c': 'undef' }; },
+      'El respaldo está dañado: los registros de la tabla customers no son válidos.'],
   ])('%s', async (_, change, message) => {
     await fillWorkshop();
     const file = await variant(change);
@@ -245,6 +247,8 @@ function buildCorpus(text: string): CorpusCase[] {
     edit(`outbound ${entry.tableName}`, (f) => { f.data.data[index].inbound = false; });
     edit(`unknown special type in ${entry.tableName}`, (f) => { f.data.data[index].rows[0].$types = { id: 'nope' }; });
     edit(`$types not a map in ${entry.tableName}`, (f) => { f.data.data[index].rows[0].$types = 'undef'; });
+    edit(`$types on a missing field in ${entry.tableName}`, (f) => { f.data.data[index].rows[0].$types = { 'no.existe': 'undef' }; });
+    edit(`$types naming no type in ${entry.tableName}`, (f) => { f.data.data[index].rows[0].$types = { id: 7 }; });
   }
   for (const bad of [{}, 'data', null, [null], [1], [{ rows: [] }], [{ tableName: 5, rows: [] }]]) {
     edit(`table entries ${JSON.stringify(bad)}`, (f) => { f.data.data = bad; });
@@ -321,18 +325,16 @@ describe('damaged and hostile backups', () => {
     await expect(restoreBackup(db, blob('hola'))).rejects.toThrow(MSG_NOT_JSON);
   });
 
-  it('reads the committed backup fixtures', async () => {
-    for (const name of ['facility-export.json', 'app-export.json']) {
-      const path = new URL(`../../tests/fixtures/backup/${name}`, import.meta.url);
-      let text: string;
-      try {
-        text = readFileSync(path, 'utf8');
-      } catch {
-        continue;
-      }
-      await restoreBackup(db, blob(text));
-      const file = JSON.parse(text);
-      for (const table of file.data.tables) expect([table.name, await db.table(table.name).count()]).toEqual([table.name, table.rowCount]);
-    }
+  it.each(['facility-export.json', 'app-export.json'])('restores %s, written in Chromium, with its special values', async (name) => {
+    const text = readFileSync(new URL(`../../tests/fixtures/backup/${name}`, import.meta.url), 'utf8');
+    await restoreBackup(db, blob(text));
+    const file = JSON.parse(text);
+    for (const table of file.data.tables) expect([table.name, await db.table(table.name).count()]).toEqual([table.name, table.rowCount]);
+    const special = await db.work_orders.get('wo_1767225600000');
+    expect(special && 'ready_at' in special && special.ready_at === undefined).toBe(true);
+    expect([special?.labor_price, special?.parts_total, special?.discount]).toEqual([NaN, Infinity, -Infinity]);
+    expect(special?.security_pattern).toEqual(Object.assign([1, 5, 9], { drawnBy: 'cliente' }));
+    expect((await db.customers.get('cust_1767225600000') as unknown as { visited_on: Date }).visited_on).toEqual(new Date('2026-01-01T00:00:00.000Z'));
+    expect((await db.settings.get('workshop_default'))?.name).toBe('Taller Fixture Ñandú');
   });
 });

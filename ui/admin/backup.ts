@@ -112,12 +112,32 @@ function holdsForbiddenKey(value: unknown): boolean {
   return false;
 }
 
-/** A `$types` map whose paths name no forbidden step. */
-function typesAreSafe(types: unknown): boolean {
-  if (types === undefined) return true;
-  if (!isRecord(types)) return false;
-  return Object.keys(types).every((path) => path.split('.').every((step) => !FORBIDDEN_KEYS.has(step)))
-    && Object.values(types).every((name) => typeof name === 'string');
+/** The steps of a `$types` path: names joined by ".", with "~1" for "." and "~0" for "~" inside a name. */
+function pathSteps(path: string): string[] {
+  return path === '' ? [] : path.split('.').map((step) => step.replace(/~1/g, '.').replace(/~0/g, '~'));
+}
+
+/** Whether a path leads to a value of the row as written (the facility ignores a path that leads nowhere). */
+function pathResolves(row: Record<string, unknown>, steps: string[]): boolean {
+  let at: unknown = row;
+  for (const step of steps) {
+    if (typeof at !== 'object' || at === null || !Object.prototype.hasOwnProperty.call(at, step)) return false;
+    at = (at as Record<string, unknown>)[step];
+  }
+  return true;
+}
+
+/** A row's `$types`, when present, maps paths that name no forbidden step and lead to a value, to type names. */
+function typesProblem(row: Record<string, unknown>): 'forbidden' | 'damaged' | null {
+  const types = row.$types;
+  if (types === undefined) return null;
+  if (!isRecord(types)) return 'damaged';
+  for (const [path, name] of Object.entries(types)) {
+    const steps = pathSteps(path);
+    if (steps.some((step) => FORBIDDEN_KEYS.has(step))) return 'forbidden';
+    if (typeof name !== 'string' || !pathResolves(row, steps)) return 'damaged';
+  }
+  return null;
 }
 
 function isValidKey(key: unknown): boolean {
@@ -139,7 +159,9 @@ export function checkBackupBody(file: BackupBody): void {
     if (entry.inbound !== true || !tables.some((t) => t.name === name)) throw new Error(msgDamagedRows(name));
     for (const row of entry.rows) {
       if (!isRecord(row) || !isValidKey(row.id)) throw new Error(msgDamagedRows(name));
-      if (!typesAreSafe(row.$types)) throw new Error(MSG_FORBIDDEN_KEY);
+      const problem = typesProblem(row);
+      if (problem === 'forbidden') throw new Error(MSG_FORBIDDEN_KEY);
+      if (problem === 'damaged') throw new Error(msgDamagedRows(name));
     }
   }
   if (holdsForbiddenKey(file)) throw new Error(MSG_FORBIDDEN_KEY);
