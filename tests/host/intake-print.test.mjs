@@ -7,6 +7,7 @@ import { readFileSync, readdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { check, equal, runTests, startHost } from './lib/hostHarness.mjs';
+import { openAsAdministrator, until } from './lib/hostPage.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, '../..');
@@ -39,33 +40,6 @@ async function withHost(body) {
   }
 }
 
-/** Page-side helpers, evaluated once per page load. */
-const PAGE_HELPERS = `(window.qvTest = {
-  db(run) {
-    return new Promise((resolve, reject) => {
-      const open = indexedDB.open('QuintavelloroDB');
-      open.onerror = () => reject(String(open.error));
-      open.onsuccess = () => { const db = open.result; run(db).then((v) => { db.close(); resolve(v); }, (e) => { db.close(); reject(String(e)); }); };
-    });
-  },
-  request(r) { return new Promise((resolve, reject) => { r.onsuccess = () => resolve(r.result); r.onerror = () => reject(r.error); }); },
-  button(text) { return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text); },
-  type(el, value) {
-    const proto = el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
-    Object.getOwnPropertyDescriptor(proto, 'value').set.call(el, value);
-    el.dispatchEvent(new Event('input', { bubbles: true }));
-  },
-}, true)`;
-
-async function until(host, expression, what, timeoutMs = 20000) {
-  const deadline = Date.now() + timeoutMs;
-  while (Date.now() < deadline) {
-    if (await host.evaluate(expression).catch(() => false)) return;
-    await sleep(100);
-  }
-  throw new Error(`timed out waiting for ${what}`);
-}
-
 async function buildExpectedText(order, customer, settings) {
   const { createServer } = await import('vite');
   const server = await createServer({ configFile: false, root: repo, logLevel: 'error', appType: 'custom', server: { middlewareMode: true, hmr: false, watch: null } });
@@ -78,23 +52,6 @@ async function buildExpectedText(order, customer, settings) {
     delete globalThis.window;
     await server.close();
   }
-}
-
-/** Opens the interface as administrator (setup done, lock off) with these settings changes. */
-async function openAsAdministrator(host, settingsChanges) {
-  await host.waitForPage();
-  await host.evaluate(PAGE_HELPERS);
-  await until(host, `qvTest.db(async (db) => (await qvTest.request(db.transaction('settings').objectStore('settings').count())) === 1)`, 'the settings row');
-  await host.evaluate(`qvTest.db(async (db) => {
-    const store = db.transaction('settings', 'readwrite').objectStore('settings');
-    const row = await qvTest.request(store.get('workshop_default'));
-    await qvTest.request(store.put({ ...row, is_initial_setup_completed: true, pin_lock_enabled: false, technicians: [], tech_pin: '',
-      ...${JSON.stringify(settingsChanges)} }));
-  }).then(() => { localStorage.setItem('quintavelloro_initial_setup_completed', 'true'); setTimeout(() => location.reload(), 50); return true; })`);
-  await sleep(500);
-  await host.waitForPage();
-  await host.evaluate(PAGE_HELPERS);
-  await until(host, `!!qvTest.button('Recibir Equipo')`, 'the header');
 }
 
 /** Receives a device typed as free text, accepts the print prompt and clicks the silent print. */
