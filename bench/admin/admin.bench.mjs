@@ -1,0 +1,184 @@
+// The settings dialog on a workshop after years of use, in Debian's Chromium against the built
+// interface (figures only, nothing asserted): opening the dialog with 300 technician accounts, and
+// the backup tab's export and restore of 20,000 customers and 60,000 work orders (time, the page's
+// peak memory, the file's size). Needs the built interface in dist/ (npm run build).
+import http from 'node:http';
+import { createReadStream, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const CUSTOMERS = Number(process.env.QV_BENCH_CUSTOMERS ?? 20_000);
+const ORDERS = Number(process.env.QV_BENCH_ORDERS ?? 60_000);
+const TECHNICIANS = Number(process.env.QV_BENCH_TECHNICIANS ?? 300);
+
+const dist = path.resolve('dist');
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.woff2': 'font/woff2', '.png': 'image/png' };
+const server = http.createServer((req, res) => {
+  let file = path.join(dist, decodeURIComponent(new URL(req.url, 'http://x').pathname));
+  if (!file.startsWith(dist)) return res.writeHead(403).end();
+  try {
+    if (statSync(file).isDirectory()) file = path.join(file, 'index.html');
+  } catch {
+    return res.writeHead(404).end();
+  }
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+  createReadStream(file).pipe(res);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}`;
+const work = mkdtempSync(path.join(os.tmpdir(), 'qv-admin-bench-'));
+
+const browser = await chromium.launch({
+  executablePath: process.env.QV_CHROMIUM ?? '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+const fmt = (ms) => `${ms.toFixed(0)} ms`;
+const mb = (bytes) => `${(bytes / 1024 / 1024).toFixed(1)} MB`;
+
+/** The renderer processes of the browser (the page's process among them). */
+function rendererPids() {
+  const out = execFileSync('ps', ['-eo', 'pid=,args='], { encoding: 'utf8' });
+  return out.split('\n').filter((line) => line.includes('chromium') && line.includes('--type=renderer')).map((line) => Number(line.trim().split(/\s+/)[0]));
+}
+/** Starts a fresh peak of resident memory for each renderer (Linux: clear_refs 5 resets VmHWM). */
+function resetPeaks() {
+  for (const pid of rendererPids()) {
+    try { writeFileSync(`/proc/${pid}/clear_refs`, '5'); } catch { /* gone or not allowed */ }
+  }
+}
+/** The largest peak resident memory of the renderers since the last reset. */
+function peakResident() {
+  let peak = 0;
+  for (const pid of rendererPids()) {
+    try {
+      const hwm = /VmHWM:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'));
+      if (hwm) peak = Math.max(peak, Number(hwm[1]) * 1024);
+    } catch { /* gone */ }
+  }
+  return peak;
+}
+/** Samples the page's JavaScript heap every 100 ms; the returned function stops and answers the peak. */
+async function sampleHeap(cdp) {
+  let peak = 0;
+  let running = true;
+  const loop = (async () => {
+    while (running) {
+      const { usedSize } = await cdp.send('Runtime.getHeapUsage').catch(() => ({ usedSize: 0 }));
+      peak = Math.max(peak, usedSize);
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  })();
+  return async () => {
+    running = false;
+    await loop;
+    return peak;
+  };
+}
+
+try {
+  const context = await browser.newContext({ viewport: { width: 1320, height: 840 }, acceptDownloads: true });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+  await page.goto(origin);
+  await page.getByText('Configuración Inicial Segura').waitFor({ timeout: 60_000 });
+
+  const fillStart = Date.now();
+  await page.evaluate(async ({ customers, orders, technicians }) => {
+    const db = await new Promise((resolve, reject) => {
+      const request = indexedDB.open('QuintavelloroDB');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    const done = (tx) => new Promise((resolve, reject) => { tx.oncomplete = resolve; tx.onerror = () => reject(tx.error); });
+    const read = (store) => new Promise((resolve) => {
+      const request = db.transaction(store).objectStore(store).getAll();
+      request.onsuccess = () => resolve(request.result[0]);
+    });
+    const sampleOrder = await read('work_orders');
+    const settings = await read('settings');
+    const day = (i) => new Date(Date.UTC(2019, 0, 1) + i * 3_600_000).toISOString();
+    let tx = db.transaction(['customers', 'settings'], 'readwrite');
+    for (let i = 0; i < customers; i++) {
+      tx.objectStore('customers').put({ id: `cust_bench_${i}`, name: `Cliente ${i} Pérez`, phone: `0414${5_000_000 + i}`,
+        document_id: `V-${10_000_000 + i}`, created_at: day(i) });
+    }
+    tx.objectStore('settings').put({
+      ...settings, name: 'Taller Años de Uso', is_initial_setup_completed: true, pin_lock_enabled: false, admin_pin: '9173',
+      technicians: Array.from({ length: technicians }, (_, i) => ({
+        id: `tech_${i}`, name: `Técnico ${i}`, pin: `pbkdf2:v1:600000:x:${i}`, active: i % 7 !== 0, role: 'TECH', created_at: day(i),
+      })),
+    });
+    await done(tx);
+    for (let start = 0; start < orders; start += 10_000) {
+      tx = db.transaction('work_orders', 'readwrite');
+      for (let i = start; i < Math.min(orders, start + 10_000); i++) {
+        tx.objectStore('work_orders').put({
+          ...sampleOrder, id: `wo_bench_${i}`, order_number: `OT-${2019 + (i / 12_000 | 0)}-${String(i + 2).padStart(4, '0')}`,
+          customer_id: `cust_bench_${i % customers}`, status: i % 5 ? 'DELIVERED' : 'RECEIVED', created_at: day(i), updated_at: day(i),
+          ready_at: i % 5 ? day(i + 48) : undefined,
+        });
+      }
+      await done(tx);
+    }
+    db.close();
+  }, { customers: CUSTOMERS, orders: ORDERS, technicians: TECHNICIANS });
+  await page.evaluate(() => localStorage.setItem('quintavelloro_initial_setup_completed', 'true'));
+  // With technician accounts the interface starts locked: the administrator PIN (kept in clear here) opens it.
+  await page.reload();
+  await page.getByRole('button', { name: '9', exact: true }).waitFor({ timeout: 120_000 });
+  for (const digit of '9173') await page.getByRole('button', { name: digit, exact: true }).click();
+  await page.getByRole('button', { name: 'Recibir Equipo' }).waitFor({ timeout: 120_000 });
+  await page.getByTestId('header-settings-btn').and(page.locator(':not([inert] *)')).waitFor({ timeout: 60_000 });
+  console.log(`filled ${CUSTOMERS} customers, ${ORDERS} work orders, ${TECHNICIANS} technician accounts in ${fmt(Date.now() - fillStart)}`);
+
+  // Opening the dialog: click to painted, on the workshop tab and on the accounts tab.
+  const painted = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
+  for (const [button, what] of [['header-settings-btn', 'workshop tab'], ['header-technicians-btn', 'accounts tab']]) {
+    const times = [];
+    for (let run = 0; run < 5; run++) {
+      const start = Date.now();
+      await page.getByTestId(button).click();
+      await page.getByTestId('workshop-settings-modal').waitFor();
+      await painted();
+      times.push(Date.now() - start);
+      await page.getByTestId('close-settings-btn').click();
+      await page.getByTestId('workshop-settings-modal').waitFor({ state: 'hidden' });
+    }
+    console.log(`settings dialog open on the ${what} with ${TECHNICIANS} technician accounts: median ${fmt(times.sort((a, b) => a - b)[2])}, worst ${fmt(times[4])}`);
+  }
+
+  // Export.
+  await page.getByTestId('header-settings-btn').click();
+  await page.getByTestId('backup-tab-btn').click();
+  await page.getByTestId('backup-count-orders').getByText(String(ORDERS + 1)).waitFor({ timeout: 60_000 });
+  resetPeaks();
+  let stopHeap = await sampleHeap(cdp);
+  const exportStart = Date.now();
+  const download = page.waitForEvent('download', { timeout: 600_000 });
+  await page.getByTestId('export-backup-btn').click();
+  const file = path.join(work, 'backup.json');
+  await (await download).saveAs(file);
+  await page.getByTestId('backup-success-alert').waitFor({ timeout: 600_000 });
+  const exportMs = Date.now() - exportStart;
+  console.log(`export of ${CUSTOMERS} customers + ${ORDERS} orders (and the catalogue): ${fmt(exportMs)}, file ${mb(statSync(file).size)}, `
+    + `peak page memory ${mb(peakResident())} resident, ${mb(await stopHeap())} JavaScript heap`);
+
+  // Restore of that file.
+  resetPeaks();
+  stopHeap = await sampleHeap(cdp);
+  const restoreStart = Date.now();
+  await page.getByTestId('backup-file-input').setInputFiles(file);
+  await page.getByTestId('confirm-restore-btn').click();
+  let sawProgress = false;
+  await page.getByTestId('restore-progress').waitFor({ timeout: 60_000 }).then(() => { sawProgress = true; }, () => {});
+  await page.getByTestId('backup-success-alert').getByText('restaurada').waitFor({ timeout: 900_000 });
+  console.log(`restore of that file: ${fmt(Date.now() - restoreStart)}, peak page memory ${mb(peakResident())} resident, `
+    + `${mb(await stopHeap())} JavaScript heap${sawProgress ? ', progress shown' : ''}`);
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(work, { recursive: true, force: true });
+}
