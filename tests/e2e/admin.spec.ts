@@ -78,6 +78,13 @@ test('a technician registered in the accounts tab unlocks with their PIN, which 
   expect((stored.technicians as { pin: string }[])[0].pin).toMatch(/^pbkdf2:v1:600000:/);
   await settings.close();
 
+  // Removing the account in the workshop tab's short list changes only the working copy.
+  await settings.open();
+  await settings.root.getByTitle('Eliminar técnico').click();
+  await expect(settings.byTestId('section-technician-count')).toHaveText('0 técnicos registrados');
+  await settings.close();
+  expect((await storedSettings(page)).technicians).toHaveLength(1);
+
   await frame.lock();
   await page.keyboard.type('9582');
   await expect(frame.lockScreen).toBeHidden({ timeout: 15_000 });

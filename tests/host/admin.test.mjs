@@ -1,6 +1,9 @@
-// The printer tab of the settings dialog in the real host under Xvfb, with a private cupsd:
-// the host's printers are detected, one is chosen, the test ticket printed from a click lands
-// at the printer's socket, and the choice is saved for the receipts.
+// The settings dialog in the real host under Xvfb. The printer tab, with a private cupsd: the
+// host's printers are detected, one is chosen, the test ticket printed from a click lands at the
+// printer's socket, and the choice is saved for the receipts. The backup tab: the export lands,
+// through the host's download handling, as a whole backup file in the user's folder.
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { check, equal, runTests, withHost } from './lib/hostHarness.mjs';
 import { openAsAdministrator, until } from './lib/hostPage.mjs';
 import { startPrivateCups } from '../printing/lib/privateCups.mjs';
@@ -52,6 +55,31 @@ try {
         return [row.thermal_printer_name, row.ticket_width, row.auto_cut];
       })`);
       equal(stored, ['escpos', '58mm', true], 'the saved printer choice');
+    }),
+
+    'the backup export is saved by the host as the whole database': () => withHost({ env: { CUPS_SERVER } }, async (host) => {
+      await openAsAdministrator(host, { name: 'Taller Respaldo Ñ' });
+      await host.evaluate(click('header-settings-btn'));
+      await until(host, `!!document.querySelector('[data-testid=backup-tab-btn]')`, 'the settings dialog');
+      await host.evaluate(click('backup-tab-btn'));
+      await until(host, `${text('backup-count-orders')} === '1'`, 'the counts');
+      await host.evaluate(click('export-backup-btn'));
+      await until(host, `${text('backup-success-alert')}.startsWith('Copia de seguridad generada con éxito: quintavelloro_backup_')`, 'the export', 60000);
+      const name = `quintavelloro_backup_${new Date().toISOString().slice(0, 10)}.json`;
+      const places = [join(host.home, 'Downloads'), host.home];
+      let saved = null;
+      for (const deadline = Date.now() + 20000; !saved && Date.now() < deadline; await new Promise((r) => setTimeout(r, 100))) {
+        saved = places.map((dir) => join(dir, name)).find((file) => existsSync(file) && !readdirSync(join(file, '..')).some((f) => f.endsWith('.wkdownload')));
+      }
+      check(saved, `the backup file in ${places.join(' or ')}`);
+      const backup = JSON.parse(readFileSync(saved, 'utf8'));
+      equal([backup.formatName, backup.formatVersion, backup.data.databaseName, backup.data.databaseVersion], ['dexie', 1, 'QuintavelloroDB', 2], 'the head');
+      const counts = backup.data.tables.map((t) => [t.name, t.rowCount]).sort();
+      const stored = await host.evaluate(`qvTest.db(async (db) => Object.fromEntries(await Promise.all([...db.objectStoreNames].map(async (name) =>
+        [name, await qvTest.request(db.transaction(name).objectStore(name).count())]))))`).then((o) => Object.entries(o).sort());
+      equal(counts, stored, 'every table with all its rows');
+      const settings = backup.data.data.find((t) => t.tableName === 'settings').rows[0];
+      equal(settings.name, 'Taller Respaldo Ñ', 'the settings row');
     }),
   });
 } finally {
