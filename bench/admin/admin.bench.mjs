@@ -134,20 +134,21 @@ try {
   await page.getByTestId('header-settings-btn').and(page.locator(':not([inert] *)')).waitFor({ timeout: 60_000 });
   console.log(`filled ${CUSTOMERS} customers, ${ORDERS} work orders, ${TECHNICIANS} technician accounts in ${fmt(Date.now() - fillStart)}`);
 
-  // Opening the dialog: click to painted, on the workshop tab and on the accounts tab.
-  const painted = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
+  // Opening the dialog: from the click to the next painted frame, measured inside the page.
+  const openMs = (button) => page.evaluate((id) => new Promise((resolve) => {
+    const start = performance.now();
+    document.querySelector(`[data-testid="${id}"]`).click();
+    requestAnimationFrame(() => setTimeout(() => resolve(document.querySelector('[data-testid="workshop-settings-modal"]') ? performance.now() - start : NaN)));
+  }), button);
   for (const [button, what] of [['header-settings-btn', 'workshop tab'], ['header-technicians-btn', 'accounts tab']]) {
     const times = [];
     for (let run = 0; run < 5; run++) {
-      const start = Date.now();
-      await page.getByTestId(button).click();
-      await page.getByTestId('workshop-settings-modal').waitFor();
-      await painted();
-      times.push(Date.now() - start);
+      times.push(await openMs(button));
       await page.getByTestId('close-settings-btn').click();
       await page.getByTestId('workshop-settings-modal').waitFor({ state: 'hidden' });
     }
-    console.log(`settings dialog open on the ${what} with ${TECHNICIANS} technician accounts: median ${fmt(times.sort((a, b) => a - b)[2])}, worst ${fmt(times[4])}`);
+    times.sort((a, b) => a - b);
+    console.log(`settings dialog open on the ${what} with ${TECHNICIANS} technician accounts: median ${fmt(times[2])}, worst ${fmt(times[4])}`);
   }
 
   // Export.

@@ -141,7 +141,7 @@ export function AccessControlSection({ settings, pinEdits, onPinEdits, onCopyCha
           <li className="text-xs text-slate-500">No hay técnicos adicionales registrados. El sistema operará con el Administrador y Técnico base.</li>
         )}
         {technicians.map((technician) => (
-          <li key={technician.id} data-testid={`section-tech-${technician.id}`} className="flex items-center gap-2 rounded-lg bg-graphite-950 px-2 py-1.5 text-sm">
+          <li key={technician.id} data-testid={`section-tech-${technician.id}`} className="flex items-center gap-2 rounded-lg bg-graphite-950 px-2 py-1.5 text-sm [contain-intrinsic-size:auto_2.5rem] [content-visibility:auto]">
             <span className="flex h-7 w-7 items-center justify-center rounded-md bg-blue-600/30 text-[11px] font-bold">{initials(technician.name)}</span>
             <span className="min-w-0 flex-1 truncate">{technician.name}</span>
             <span className="font-mono text-xs text-slate-500">PIN: ••••</span>

@@ -24,6 +24,13 @@ export interface TechnicianManagerProps {
 type Feedback = { kind: 'success' | 'error'; text: string } | null;
 
 const SUCCESS_MS = 3000;
+// One formatter for every row: building one per call is what makes long lists slow.
+const localDate = new Intl.DateTimeFormat(undefined, { dateStyle: 'short' });
+
+function registeredOn(createdAt: string): string {
+  const date = new Date(createdAt);
+  return Number.isNaN(date.getTime()) ? '' : localDate.format(date);
+}
 
 async function writeRow(row: WorkshopSettings): Promise<WorkshopSettings> {
   await writeSettingsRow(row);
@@ -130,7 +137,7 @@ export function TechnicianManager({ settings, onSaved, onUpdateSettings, saveRow
           {technicians.map((technician) => {
             const on = isActive(technician);
             return (
-              <li key={technician.id} data-testid={`tech-item-${technician.id}`} className="rounded-xl border border-slate-700/70 bg-graphite-950 p-3">
+              <li key={technician.id} data-testid={`tech-item-${technician.id}`} className="rounded-xl border border-slate-700/70 bg-graphite-950 p-3 [contain-intrinsic-size:auto_4rem] [content-visibility:auto]">
                 <div className="flex flex-wrap items-center gap-3">
                   <span className={`flex h-9 w-9 items-center justify-center rounded-lg text-xs font-bold ${on ? 'bg-blue-600 text-white' : 'bg-slate-700 text-slate-400'}`}>
                     {initials(technician.name)}
@@ -142,7 +149,7 @@ export function TechnicianManager({ settings, onSaved, onUpdateSettings, saveRow
                         {on ? 'Activo (Ocupa plaza)' : 'Desactivado'}
                       </span>
                     </div>
-                    <p className="text-xs text-slate-500">Registrado: {new Date(technician.created_at).toLocaleDateString()}</p>
+                    <p className="text-xs text-slate-500">Registrado: {registeredOn(technician.created_at)}</p>
                   </div>
                   <button type="button" title="Cambiar PIN del Técnico" disabled={busy}
                     onClick={() => { setEditingId(technician.id); setEditPin(''); }}
