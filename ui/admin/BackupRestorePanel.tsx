@@ -2,7 +2,6 @@
 // a JSON file, and the restore of such a file after a confirmation.
 import { AlertTriangle, CheckCircle2, Database, Download, RefreshCw, Upload } from 'lucide-react';
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { offlineDb } from '../store/db';
 import { syncManager } from '../store/sync';
 import { backupFileName, exportBackup, readRecordCounts, restoreBackup, type RecordCounts, type RestoreProgress } from './backup';
 import { offerDownload } from './download';
@@ -38,7 +37,7 @@ export function BackupRestorePanel({ onRestoreComplete }: BackupRestorePanelProp
 
   const refreshCounts = useCallback(async () => {
     try {
-      setCounts(await readRecordCounts(offlineDb));
+      setCounts(await readRecordCounts());
     } catch (failure) {
       console.error('Error cargando estadísticas de base de datos:', failure);
     }
@@ -52,7 +51,7 @@ export function BackupRestorePanel({ onRestoreComplete }: BackupRestorePanelProp
     setSuccess(null);
     setError(null);
     try {
-      const blob = await exportBackup(offlineDb);
+      const blob = await exportBackup();
       const name = backupFileName();
       offerDownload(blob, name);
       setSuccess(`Copia de seguridad generada con éxito: ${name}`);
@@ -78,7 +77,7 @@ export function BackupRestorePanel({ onRestoreComplete }: BackupRestorePanelProp
     setSuccess(null);
     setError(null);
     try {
-      await restoreBackup(offlineDb, file, setProgress);
+      await restoreBackup(file, setProgress);
       await refreshCounts();
       void syncManager.notify();
       setSuccess(`Base de datos restaurada exitosamente desde ${file.name}`);

@@ -4,7 +4,8 @@
 import { AlertCircle, CheckCircle2, FileText, Loader2, Printer, RefreshCw, Scissors, Zap } from 'lucide-react';
 import { useCallback, useEffect, useState } from 'react';
 import type { PrinterInfo } from '../host/commands';
-import { getPrinters, isHost, testPrinter } from '../printing/hostBridge';
+import { isHost } from '../host/detect';
+import { getPrinters, testPrinter } from '../printing/hostBridge';
 import type { TicketWidth, WorkshopSettings } from '../store/types';
 import { shownAutoCut, shownPrinterName, shownTicketWidth, testPrintFailure, testPrintMessage, type PanelMessage } from './printerPanel';
 import { inputClass, labelClass, sectionClass } from './styles';

@@ -3,8 +3,7 @@
 // save of any tab. Closing without saving drops the copy.
 import { Settings, X } from 'lucide-react';
 import { useRef, useState } from 'react';
-import { offlineDb } from '../store/db';
-import { SETTINGS_ROW_ID } from '../store/defaults';
+import { readSettingsRow } from '../store/reads';
 import type { SettingsTab, WorkshopSettings } from '../store/types';
 import { AccessControlSection } from './AccessControlSection';
 import { BackupRestorePanel } from './BackupRestorePanel';
@@ -81,13 +80,13 @@ export function WorkshopSettingsModal({ settings, initialTab, onClose, onSaved }
     void (async () => {
       const row = pinEditsProblem(pinEditsRef.current) ? next : await applyPinEdits(next, pinEditsRef.current);
       if (row !== next) setPinEdits({});
-      offlineDb.settings.put(row).catch((error) => console.error('Error al guardar preferencias de actualización:', error));
+      writeSettingsRow(row, { queued: false }).catch((error) => console.error('Error al guardar preferencias de actualización:', error));
       takeRow(row);
     })();
   };
 
   const reloadAfterRestore = async () => {
-    const row = await offlineDb.settings.get(SETTINGS_ROW_ID);
+    const row = await readSettingsRow();
     if (row) takeRow(row);
   };
 

@@ -87,7 +87,7 @@ describe('export and restore', () => {
 
     await db.work_orders.put(order('wo_after_export'));
     await db.sync_queue.clear();
-    await restoreBackup(db, blob(text));
+    await restoreBackup(blob(text), undefined, db);
     expect(await contents()).toBe(before);
     const special = await db.work_orders.get('wo_special');
     expect(special && 'ready_at' in special && special.ready_at === undefined).toBe(true);
@@ -106,11 +106,11 @@ describe('export and restore', () => {
     const broken = JSON.parse(text);
     broken.data.tables.push({ name: 'usuarios', schema: 'id', rowCount: 1 });
     broken.data.data.push({ tableName: 'usuarios', inbound: true, rows: [{ id: 'u1' }] });
-    await expect(restoreBackup(db, blob(JSON.stringify(broken)))).rejects.toThrow('Table usuarios does not exist');
+    await expect(restoreBackup(blob(JSON.stringify(broken)), undefined, db)).rejects.toThrow('Table usuarios does not exist');
     expect(await digest()).toBe(before);
 
     const seen: RestoreProgress[] = [];
-    await restoreBackup(db, blob(text), (progress) => seen.push(progress));
+    await restoreBackup(blob(text), (progress) => seen.push(progress), db);
     expect(await db.work_orders.count()).toBe(5001);
     const done = seen.map((p) => p.completedRows);
     expect(done).toEqual([...done].sort((a, b) => a - b));
@@ -152,14 +152,14 @@ describe('the checks of a restore, in order', () => {
     const file = await variant(change);
     await db.customers.put({ id: 'cust_after', name: 'Después', phone: '', document_id: '', created_at: '' });
     const before = await digest();
-    await expect(restoreBackup(db, file)).rejects.toThrow(message);
+    await expect(restoreBackup(file, undefined, db)).rejects.toThrow(message);
     expect(await digest()).toBe(before);
   });
 
   it('restores a file that leaves out a table by emptying that table', async () => {
     await fillWorkshop();
     const file = await variant((f) => { f.data.data = f.data.data.filter((t: any) => t.tableName !== 'inventory'); });
-    await restoreBackup(db, file);
+    await restoreBackup(file, undefined, db);
     expect(await db.inventory.count()).toBe(0);
     expect(await db.customers.count()).toBe(2);
   });
@@ -307,7 +307,7 @@ describe('damaged and hostile backups', () => {
     const unclear: string[] = [];
     for (const item of corpus) {
       try {
-        await restoreBackup(db, await item.file());
+        await restoreBackup(await item.file(), undefined, db);
         accepted.push(item.what);
       } catch (error) {
         const message = error instanceof Error ? error.message : '';
@@ -322,12 +322,12 @@ describe('damaged and hostile backups', () => {
   }, 300_000);
 
   it('a file that is not JSON at all', async () => {
-    await expect(restoreBackup(db, blob('hola'))).rejects.toThrow(MSG_NOT_JSON);
+    await expect(restoreBackup(blob('hola'), undefined, db)).rejects.toThrow(MSG_NOT_JSON);
   });
 
   it.each(['facility-export.json', 'app-export.json'])('restores %s, written in Chromium, with its special values', async (name) => {
     const text = readFileSync(new URL(`../../tests/fixtures/backup/${name}`, import.meta.url), 'utf8');
-    await restoreBackup(db, blob(text));
+    await restoreBackup(blob(text), undefined, db);
     const file = JSON.parse(text);
     for (const table of file.data.tables) expect([table.name, await db.table(table.name).count()]).toEqual([table.name, table.rowCount]);
     const special = await db.work_orders.get('wo_1767225600000');

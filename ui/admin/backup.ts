@@ -5,6 +5,7 @@
 // the database exactly as it was.
 import type Dexie from 'dexie';
 import { exportDB, importInto } from 'dexie-export-import';
+import { offlineDb } from '../store/db';
 
 export const BACKUP_FORMAT_NAME = 'dexie';
 export const BACKUP_FORMAT_VERSION = 1;
@@ -39,7 +40,7 @@ export function backupFileName(now: Date = new Date()): string {
   return `quintavelloro_backup_${now.toISOString().slice(0, 10)}.json`;
 }
 
-export async function readRecordCounts(db: Dexie): Promise<RecordCounts> {
+export async function readRecordCounts(db: Dexie = offlineDb): Promise<RecordCounts> {
   const [orders, customers, inventory, movements, closings] = await Promise.all(
     ['work_orders', 'customers', 'inventory', 'cash_movements', 'cash_closings'].map((name) => db.table(name).count()),
   );
@@ -47,7 +48,7 @@ export async function readRecordCounts(db: Dexie): Promise<RecordCounts> {
 }
 
 /** The whole database as the backup file (indented JSON, media type "text/json"). */
-export async function exportBackup(db: Dexie): Promise<Blob> {
+export async function exportBackup(db: Dexie = offlineDb): Promise<Blob> {
   const blob = await exportDB(db, { prettyJson: true });
   return blob.type === BACKUP_MEDIA_TYPE ? blob : new Blob([blob], { type: BACKUP_MEDIA_TYPE });
 }
@@ -192,7 +193,7 @@ function inSteps(entries: TableEntry[], size: number): TableEntry[] {
  * Every check of the file runs before the database is touched; the replacement itself (empty all
  * tables, write every row back with its special values revived) is one read-write transaction.
  */
-export async function restoreBackup(db: Dexie, file: Blob, onProgress?: (progress: RestoreProgress) => void): Promise<void> {
+export async function restoreBackup(file: Blob, onProgress?: (progress: RestoreProgress) => void, db: Dexie = offlineDb): Promise<void> {
   const parsed = await readBackupFile(file);
   checkBackupHead(parsed, db);
   const body = parsed as BackupBody;
