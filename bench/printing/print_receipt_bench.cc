@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "printing_commands.h"
+#include "printing_service.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -54,10 +54,11 @@ int main(int argc, char** argv) {
 #endif
   const int runs = argc > 1 ? std::atoi(argv[1]) : 20;
   const std::string text = receipt();
+  qv::printer::PrintingService printing(qv::printer::printing_platform());
   std::vector<double> ms;
   for (int i = 1; i <= runs; ++i) {
     const auto start = Clock::now();
-    auto result = qv::printer::print_thermal_text("escpos", text, std::nullopt, std::nullopt, std::nullopt);
+    auto result = printing.print_thermal_text("escpos", text, std::nullopt, std::nullopt, std::nullopt);
     if (!result) {
       std::fprintf(stderr, "%s\n", result.error().c_str());
       return 1;

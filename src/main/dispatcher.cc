@@ -16,7 +16,7 @@ json rejection(std::string_view command, std::string_view key, const ArgumentFau
   return "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " + fault.reason;
 }
 
-CommandOutcome from_body(std::expected<std::string, std::string> result) {
+CommandOutcome from_body(printer::PrintOutcome result) {
   if (result) return json(*result);
   return std::unexpected(json(result.error()));
 }
@@ -37,7 +37,13 @@ CommandOutcome run(CommandBodies& bodies, std::string_view command, const json& 
   std::optional<json> fault;
   auto failed = [&] { return std::unexpected(*fault); };
 
-  if (command == "get_printers") return bodies.get_printers();
+  if (command == "get_printers") {
+    json list = json::array();
+    for (const printer::PrinterInfo& info : bodies.printing().get_printers()) {
+      list.push_back({{"name", info.name}, {"is_default", info.is_default}});
+    }
+    return list;
+  }
   if (command == "ensure_backend_running") return json(bodies.ensure_backend_running());
   if (command == "print_thermal_raw") {
     std::optional<std::string> printer_name, doc_name;
@@ -47,7 +53,7 @@ CommandOutcome run(CommandBodies& bodies, std::string_view command, const json& 
         !read(read_optional_text(args, command, "docName"), doc_name, command, "docName", fault)) {
       return failed();
     }
-    return from_body(bodies.print_thermal_raw(printer_name, bytes, doc_name));
+    return from_body(bodies.printing().print_thermal_raw(printer_name, bytes, doc_name));
   }
   if (command == "print_thermal_text") {
     std::optional<std::string> printer_name, doc_name;
@@ -60,7 +66,7 @@ CommandOutcome run(CommandBodies& bodies, std::string_view command, const json& 
         !read(read_optional_text(args, command, "docName"), doc_name, command, "docName", fault)) {
       return failed();
     }
-    return from_body(bodies.print_thermal_text(printer_name, text, cut_paper, open_drawer, doc_name));
+    return from_body(bodies.printing().print_thermal_text(printer_name, text, cut_paper, open_drawer, doc_name));
   }
   if (command == "test_thermal_printer") {
     std::optional<std::string> printer_name, ticket_width;
@@ -68,7 +74,7 @@ CommandOutcome run(CommandBodies& bodies, std::string_view command, const json& 
         !read(read_optional_text(args, command, "ticketWidth"), ticket_width, command, "ticketWidth", fault)) {
       return failed();
     }
-    return from_body(bodies.test_thermal_printer(printer_name, ticket_width));
+    return from_body(bodies.printing().test_thermal_printer(printer_name, ticket_width));
   }
   return std::unexpected(json("command " + std::string(command) + " not found"));
 }

@@ -13,24 +13,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "printing_commands.h"
+
 namespace qv::host {
 
-// The bodies of the five commands. Each returns the success text or the error text.
+// The bodies of the five commands: the four printing commands and the local-service start.
 class CommandBodies {
  public:
   virtual ~CommandBodies() = default;
-  virtual nlohmann::json get_printers() = 0;  // a JSON array; never fails
+  virtual printer::PrintingCommands& printing() = 0;
   virtual std::string ensure_backend_running() = 0;
-  virtual std::expected<std::string, std::string> print_thermal_raw(const std::optional<std::string>& printer_name,
-                                                                    const std::vector<std::uint8_t>& bytes,
-                                                                    const std::optional<std::string>& doc_name) = 0;
-  virtual std::expected<std::string, std::string> print_thermal_text(const std::optional<std::string>& printer_name,
-                                                                     const std::string& text,
-                                                                     std::optional<bool> cut_paper,
-                                                                     std::optional<bool> open_drawer,
-                                                                     const std::optional<std::string>& doc_name) = 0;
-  virtual std::expected<std::string, std::string> test_thermal_printer(
-      const std::optional<std::string>& printer_name, const std::optional<std::string>& ticket_width) = 0;
 };
 
 // Fulfilled with a JSON value, or rejected with a JSON text.

@@ -46,22 +46,23 @@ void check_optional_bool(const json& args, const char* key, std::optional<bool> 
 }
 
 // Bodies that only check their arguments: a body runs only with arguments that read cleanly.
-class CheckingBodies final : public qv::host::CommandBodies {
+class CheckingBodies final : public qv::host::CommandBodies, public qv::printer::PrintingCommands {
  public:
   explicit CheckingBodies(const json& args) : args_(args) {}
   int runs = 0;
 
-  json get_printers() override {
+  qv::printer::PrintingCommands& printing() override { return *this; }
+  std::vector<qv::printer::PrinterInfo> get_printers() override {
     ++runs;
-    return json::array({{{"name", "POS-80"}, {"is_default", true}}});
+    return {{"POS-80", true}};
   }
   std::string ensure_backend_running() override {
     ++runs;
     return "ok";
   }
-  std::expected<std::string, std::string> print_thermal_raw(const std::optional<std::string>& printer_name,
-                                                            const std::vector<std::uint8_t>& bytes,
-                                                            const std::optional<std::string>& doc_name) override {
+  qv::printer::PrintOutcome print_thermal_raw(const std::optional<std::string>& printer_name,
+                                              const std::vector<std::uint8_t>& bytes,
+                                              const std::optional<std::string>& doc_name) override {
     ++runs;
     check_optional_text(args_, "printerName", printer_name);
     check_optional_text(args_, "docName", doc_name);
@@ -73,10 +74,10 @@ class CheckingBodies final : public qv::host::CommandBodies {
     }
     return std::unexpected(std::string("\xff invalid UTF-8 from the spooler"));
   }
-  std::expected<std::string, std::string> print_thermal_text(const std::optional<std::string>& printer_name,
-                                                             const std::string& text, std::optional<bool> cut_paper,
-                                                             std::optional<bool> open_drawer,
-                                                             const std::optional<std::string>& doc_name) override {
+  qv::printer::PrintOutcome print_thermal_text(const std::optional<std::string>& printer_name,
+                                               const std::string& text, std::optional<bool> cut_paper,
+                                               std::optional<bool> open_drawer,
+                                               const std::optional<std::string>& doc_name) override {
     ++runs;
     check_optional_text(args_, "printerName", printer_name);
     const json* given = find(args_, "text");
@@ -86,8 +87,8 @@ class CheckingBodies final : public qv::host::CommandBodies {
     check_optional_text(args_, "docName", doc_name);
     return text;
   }
-  std::expected<std::string, std::string> test_thermal_printer(const std::optional<std::string>& printer_name,
-                                                               const std::optional<std::string>& ticket_width) override {
+  qv::printer::PrintOutcome test_thermal_printer(const std::optional<std::string>& printer_name,
+                                                 const std::optional<std::string>& ticket_width) override {
     ++runs;
     check_optional_text(args_, "printerName", printer_name);
     check_optional_text(args_, "ticketWidth", ticket_width);

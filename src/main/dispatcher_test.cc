@@ -10,39 +10,40 @@ namespace {
 using nlohmann::json;
 
 // Records which body ran and with what.
-class RecordingBodies : public CommandBodies {
+class RecordingBodies : public CommandBodies, public printer::PrintingCommands {
  public:
   std::string ran;
   json seen;
 
-  json get_printers() override {
+  printer::PrintingCommands& printing() override { return *this; }
+  std::vector<printer::PrinterInfo> get_printers() override {
     ran = "get_printers";
-    return json::array({{{"name", "POS-80"}, {"is_default", true}}});
+    return {{"POS-80", true}};
   }
   std::string ensure_backend_running() override {
     ran = "ensure_backend_running";
     return "Backend activo en http://localhost:3000";
   }
-  std::expected<std::string, std::string> print_thermal_raw(const std::optional<std::string>& printer_name,
-                                                            const std::vector<std::uint8_t>& bytes,
-                                                            const std::optional<std::string>& doc_name) override {
+  printer::PrintOutcome print_thermal_raw(const std::optional<std::string>& printer_name,
+                                          const std::vector<std::uint8_t>& bytes,
+                                          const std::optional<std::string>& doc_name) override {
     ran = "print_thermal_raw";
     seen = {{"printerName", printer_name ? json(*printer_name) : json()}, {"bytes", bytes},
             {"docName", doc_name ? json(*doc_name) : json()}};
     return "ok raw";
   }
-  std::expected<std::string, std::string> print_thermal_text(const std::optional<std::string>& printer_name,
-                                                             const std::string& text, std::optional<bool> cut_paper,
-                                                             std::optional<bool> open_drawer,
-                                                             const std::optional<std::string>& doc_name) override {
+  printer::PrintOutcome print_thermal_text(const std::optional<std::string>& printer_name,
+                                           const std::string& text, std::optional<bool> cut_paper,
+                                           std::optional<bool> open_drawer,
+                                           const std::optional<std::string>& doc_name) override {
     ran = "print_thermal_text";
     seen = {{"printerName", printer_name ? json(*printer_name) : json()}, {"text", text},
             {"cutPaper", cut_paper ? json(*cut_paper) : json()}, {"openDrawer", open_drawer ? json(*open_drawer) : json()},
             {"docName", doc_name ? json(*doc_name) : json()}};
     return std::unexpected("Impresora no encontrada");
   }
-  std::expected<std::string, std::string> test_thermal_printer(const std::optional<std::string>& printer_name,
-                                                               const std::optional<std::string>& ticket_width) override {
+  printer::PrintOutcome test_thermal_printer(const std::optional<std::string>& printer_name,
+                                             const std::optional<std::string>& ticket_width) override {
     ran = "test_thermal_printer";
     seen = {{"printerName", printer_name ? json(*printer_name) : json()},
             {"ticketWidth", ticket_width ? json(*ticket_width) : json()}};

@@ -34,7 +34,7 @@ std::string path_text(const fs::path& path) {
 #ifdef _WIN32
   // Wide paths may hold unpaired surrogates: they become U+FFFD.
   const std::wstring& wide = path.native();
-  return qv::printer::utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
+  return base::utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
 #else
   // Paths are bytes here; they go to the process unchanged.
   return path.native();

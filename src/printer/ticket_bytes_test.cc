@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "escpos.h"
-#include "printing_platform.h"
+#include "printing_service.h"
 #include "test_ticket.h"
-#include "testing/recording_spooler.h"
+#include "testing/fake_spooler.h"
 
 namespace qv::printer {
 namespace {
@@ -72,30 +72,36 @@ TEST(TestTicket, WidthsDatesAndFraming) {
   };
   for (const Row& row : {Row{"58mm", "58mm", 32}, Row{std::nullopt, "80mm", 48}, Row{"80mm", "80mm", 48},
                          Row{"58MM", "58MM", 48}, Row{"", "", 48}, Row{" 58mm", " 58mm", 48}}) {
-    testing::SpoolerScript s;
-    PrintingPlatform platform{testing::loader_for(s), nullptr, [] { return std::string("20/10/2026 09:05:00"); },
-                              "WebView2 + WinSpool Windows API"};
-    auto result = test_thermal_printer_on(platform, std::nullopt, row.width);
+    testing::SpoolerState s;
+    const PrintingPlatform platform =
+        testing::fake_platform(s, kWindowsWords, nullptr, [] { return std::string("20/10/2026 09:05:00"); });
+    auto result = PrintingService(platform).test_thermal_printer(std::nullopt, row.width);
     EXPECT_EQ(result, "Ticket impreso con éxito en 'Predeterminada'");
-    EXPECT_EQ(s.written_bytes,
+    EXPECT_EQ(s.bytes,
               expected_test_ticket(row.shown, row.columns, "20/10/2026 09:05:00", "WebView2 + WinSpool Windows API"));
     EXPECT_EQ(s.doc_name, "QUINTAVELLORO Test Ticket");
   }
 }
 
 TEST(TestTicket, EmptyDateStillPrintsAndNoPrinterComesAfterTheDate) {
-  testing::SpoolerScript s;
+  testing::SpoolerState s;
   s.default_printer.reset();
   int dates_asked = 0;
-  PrintingPlatform platform{testing::loader_for(s), nullptr, [&] { return ++dates_asked, std::string(); }, "X"};
-  EXPECT_EQ(test_thermal_printer_on(platform, std::nullopt, std::nullopt),
+  PlatformWords words = kWindowsWords;
+  words.engine = "X";
+  const PrintingPlatform platform =
+      testing::fake_platform(s, words, nullptr, [&] { return ++dates_asked, std::string(); });
+  PrintingService printing(platform);
+  EXPECT_EQ(printing.test_thermal_printer(std::nullopt, std::nullopt),
             std::unexpected(std::string(
                 "No se ha configurado ninguna impresora térmica ni existe una impresora predeterminada en Windows.")));
   EXPECT_EQ(dates_asked, 1);
 
-  s.default_printer = u"Caja";
-  ASSERT_TRUE(test_thermal_printer_on(platform, "Caja", "58mm").has_value());
-  EXPECT_EQ(s.written_bytes, expected_test_ticket("58mm", 32, "", "X"));
+  EXPECT_EQ(s.jobs, 0);
+
+  s.default_printer = "Caja";
+  ASSERT_TRUE(printing.test_thermal_printer("Caja", "58mm").has_value());
+  EXPECT_EQ(s.bytes, expected_test_ticket("58mm", 32, "", "X"));
 }
 
 }  // namespace

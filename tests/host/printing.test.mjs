@@ -1,5 +1,6 @@
 // Printing through the real host: the page calls the printing commands over the bridge and
 // the bytes reach a private cupsd's raw queue and its listener.
+import { execFileSync } from 'node:child_process';
 import { check, equal, runTests, startHost } from './lib/hostHarness.mjs';
 import { startPrivateCups } from '../printing/lib/privateCups.mjs';
 
@@ -70,13 +71,31 @@ try {
         'raw job bytes');
     },
 
-    'a stopped queue rejects with the open error': async () => {
+    'a stopped queue rejects with the open error and CUPS\'s reason': async () => {
       equal(await host.invoke('print_thermal_text', { printerName: 'stopped', text: 'x' }), {
         ok: false,
-        error: "No se pudo abrir la impresora 'stopped'. Verifica que esté encendida, conectada y con los drivers instalados.",
+        error: "No se pudo abrir la impresora 'stopped'. Verifica que esté encendida, conectada y con los drivers instalados."
+          + ' (CUPS: la cola está detenida)',
         type: 'string',
       }, 'stopped queue');
       equal(cups.jobsReceived(), jobs, 'nothing printed');
+    },
+
+    'an unknown queue rejects with the open error followed by CUPS\'s own words': async () => {
+      const answer = await host.invoke('print_thermal_raw', { printerName: 'no-existe', bytes: [65] });
+      const open = "No se pudo abrir la impresora 'no-existe'. Verifica que esté encendida, conectada y con los drivers instalados.";
+      check(!answer.ok && answer.error.startsWith(`${open} (CUPS: `) && answer.error.endsWith(')')
+        && answer.error.length > open.length + ' (CUPS: )'.length, `unknown queue: ${JSON.stringify(answer)}`);
+      equal(cups.jobsReceived(), jobs, 'nothing printed');
+    },
+
+    'with no printer named and no default, the error names CUPS': async () => {
+      execFileSync('lpadmin', ['-x', 'escpos'], { env: cups.env });
+      equal(await host.invoke('print_thermal_text', { text: 'x' }), {
+        ok: false,
+        error: 'No se ha configurado ninguna impresora térmica ni existe una impresora predeterminada en CUPS.',
+        type: 'string',
+      }, 'no default printer');
     },
   });
 } finally {

@@ -11,7 +11,7 @@
 #include <regex>
 #include <thread>
 
-#include "printing_commands.h"
+#include "printing_service.h"
 #ifdef _WIN32
 #include <windows.h>
 
@@ -23,6 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+
+// The printing commands as this build's host runs them.
+PrintingService printing(printing_platform());
 
 std::string env(const char* name) {
   const char* value = std::getenv(name);
@@ -84,27 +87,33 @@ class CupsPrinting : public ::testing::Test {
 
 TEST_F(CupsPrinting, TextTicketOnANamedPrinter) {
   const std::string text = "\x1B\x61\x01Taller ñ\n\xC2\xA1Gracias!\n";
-  EXPECT_EQ(print_thermal_text("escpos", text, std::nullopt, true, std::nullopt),
+  EXPECT_EQ(printing.print_thermal_text("escpos", text, std::nullopt, true, std::nullopt),
             "Ticket impreso con éxito en 'escpos'");
   EXPECT_EQ(next_job(), concat({kInit, kKick, bytes_of(text), kFeed, kCut}));
 
-  EXPECT_EQ(print_thermal_text("escpos", "", false, std::nullopt, "Vacío"), "Ticket impreso con éxito en 'escpos'");
+  EXPECT_EQ(printing.print_thermal_text("escpos", "", false, std::nullopt, "Vacío"), "Ticket impreso con éxito en 'escpos'");
   EXPECT_EQ(next_job(), concat({kInit, kFeed}));
 }
 
 TEST_F(CupsPrinting, RawBytesArriveUnchanged) {
   Bytes bytes(256 * 1024);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
-  EXPECT_EQ(print_thermal_raw("escpos", bytes, std::nullopt), "Ticket impreso con éxito en 'escpos'");
+  EXPECT_EQ(printing.print_thermal_raw("escpos", bytes, std::nullopt), "Ticket impreso con éxito en 'escpos'");
   EXPECT_EQ(next_job(), bytes);
 
-  // Nothing to send: the document is started and ended, and the spooler took no byte.
-  EXPECT_EQ(print_thermal_raw("escpos", {}, std::nullopt),
-            std::unexpected(std::string("Error al enviar datos al spooler de 'escpos'. Bytes enviados: 0")));
+  // Nothing to send: the document is started and ended, and the spooler took no byte (CUPS
+  // says why it refuses the empty document).
+#ifdef _WIN32
+  const std::string reason;
+#else
+  const std::string reason = " (CUPS: No hay ningún archivo en la solicitud de impresión.)";
+#endif
+  EXPECT_EQ(printing.print_thermal_raw("escpos", {}, std::nullopt),
+            std::unexpected("Error al enviar datos al spooler de 'escpos'. Bytes enviados: 0" + reason));
 }
 
 TEST_F(CupsPrinting, TestTicket) {
-  ASSERT_EQ(test_thermal_printer("escpos", "58mm"), "Ticket impreso con éxito en 'escpos'");
+  ASSERT_EQ(printing.test_thermal_printer("escpos", "58mm"), "Ticket impreso con éxito en 'escpos'");
   const Bytes job = next_job();
   const std::string text(job.begin(), job.end());
   std::smatch found;
@@ -131,11 +140,16 @@ TEST_F(CupsPrinting, TestTicket) {
 
 TEST_F(CupsPrinting, DefaultPrinter) {
   const std::string default_queue = env("QV_CUPS_DEFAULT");
-  const auto result = print_thermal_text("  ", "hola\n", std::nullopt, std::nullopt, std::nullopt);
+  const auto result = printing.print_thermal_text("  ", "hola\n", std::nullopt, std::nullopt, std::nullopt);
   if (default_queue.empty()) {
+#ifdef _WIN32
     EXPECT_EQ(result, std::unexpected(std::string("No se ha configurado ninguna impresora térmica ni existe una "
                                                   "impresora predeterminada en Windows.")));
-    EXPECT_EQ(test_thermal_printer(std::nullopt, std::nullopt), result);
+#else
+    EXPECT_EQ(result, std::unexpected(std::string("No se ha configurado ninguna impresora térmica ni existe una "
+                                                  "impresora predeterminada en CUPS.")));
+#endif
+    EXPECT_EQ(printing.test_thermal_printer(std::nullopt, std::nullopt), result);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(jobs_received(), before_);
   } else {
@@ -143,10 +157,10 @@ TEST_F(CupsPrinting, DefaultPrinter) {
     EXPECT_EQ(result, ok);
     EXPECT_EQ(next_job(), concat({kInit, bytes_of("hola\n"), kFeed, kCut}));
 
-    EXPECT_EQ(print_thermal_raw(std::nullopt, {0x00, 0xFF, 0x0A}, ""), ok);
+    EXPECT_EQ(printing.print_thermal_raw(std::nullopt, {0x00, 0xFF, 0x0A}, ""), ok);
     EXPECT_EQ(next_job(), (Bytes{0x00, 0xFF, 0x0A}));
 
-    EXPECT_EQ(test_thermal_printer(std::nullopt, std::nullopt), ok);
+    EXPECT_EQ(printing.test_thermal_printer(std::nullopt, std::nullopt), ok);
     const Bytes ticket = next_job();
     const std::string text(ticket.begin(), ticket.end());
     EXPECT_NE(text.find("Prueba de Impresion Silenciosa (80mm)\n" ), std::string::npos);
@@ -161,22 +175,31 @@ TEST_F(CupsPrinting, DefaultPrinter) {
   }
 }
 
+// On Linux the open error carries CUPS's own reason after it (this check runs with LANG set to
+// Spanish, so CUPS answers in Spanish); Windows' spooler gives none.
 TEST_F(CupsPrinting, UnknownOrStoppedPrinterDoesNotOpen) {
-  std::vector<std::string> names = {"no-existe", "escpos "};
-#ifndef _WIN32
-  names.push_back("stopped");  // wine's spooler, like Windows, takes jobs for a paused queue
+  struct Row {
+    std::string name, reason;
+  };
+#ifdef _WIN32
+  // Wine's spooler, like Windows, takes jobs for a paused queue.
+  const std::vector<Row> rows = {{"no-existe", ""}, {"escpos ", ""}};
+#else
+  const std::vector<Row> rows = {{"no-existe", " (CUPS: La impresora o clase no existe.)"},
+                                 {"escpos ", " (CUPS: La impresora o clase no existe.)"},
+                                 {"stopped", " (CUPS: la cola está detenida)"}};
 #endif
-  for (const std::string& name : names) {
-    EXPECT_EQ(print_thermal_raw(name, {0x41}, std::nullopt),
-              std::unexpected("No se pudo abrir la impresora '" + name +
-                              "'. Verifica que esté encendida, conectada y con los drivers instalados."));
+  for (const Row& row : rows) {
+    EXPECT_EQ(printing.print_thermal_raw(row.name, {0x41}, std::nullopt),
+              std::unexpected("No se pudo abrir la impresora '" + row.name +
+                              "'. Verifica que esté encendida, conectada y con los drivers instalados." + row.reason));
   }
 }
 
 TEST_F(CupsPrinting, PrinterList) {
   const std::string default_queue = env("QV_CUPS_DEFAULT");
   std::vector<std::pair<std::string, bool>> listed;
-  for (const auto& p : get_printers()) listed.emplace_back(p.name, p.is_default);
+  for (const auto& p : printing.get_printers()) listed.emplace_back(p.name, p.is_default);
 #ifdef _WIN32
   // Wine's PowerShell prints no list: the default printer alone, or nothing.
   std::vector<std::pair<std::string, bool>> expected;
@@ -204,7 +227,7 @@ class ScopedPath {
 using Listed = std::vector<std::pair<std::string, bool>>;
 Listed listed_printers() {
   Listed listed;
-  for (const auto& p : get_printers()) listed.emplace_back(p.name, p.is_default);
+  for (const auto& p : printing.get_printers()) listed.emplace_back(p.name, p.is_default);
   return listed;
 }
 
@@ -217,8 +240,8 @@ TEST_F(CupsPrinting, WithoutPowerShell) {
   Listed listed;
   {
     ScopedPath path(L"C:\\windows\\system32;C:\\windows");
-    ASSERT_EQ(run_captured("powershell", {"-NoProfile", "-Command", "exit 0"}), std::nullopt);
-    printed = test_thermal_printer("escpos", std::nullopt);
+    ASSERT_EQ(platform::run_captured("powershell", {"-NoProfile", "-Command", "exit 0"}), std::nullopt);
+    printed = printing.test_thermal_printer("escpos", std::nullopt);
     listed = listed_printers();
   }
   ASSERT_EQ(printed, "Ticket impreso con éxito en 'escpos'");
@@ -241,7 +264,7 @@ TEST_F(CupsPrinting, WithPowerShell) {
   Listed listed;
   {
     ScopedPath path(folder.wstring() + L";C:\\windows\\system32;C:\\windows");
-    printed = test_thermal_printer("escpos", "58mm");
+    printed = printing.test_thermal_printer("escpos", "58mm");
     listed = listed_printers();
   }
   ASSERT_EQ(printed, "Ticket impreso con éxito en 'escpos'");
@@ -255,17 +278,17 @@ TEST_F(CupsPrinting, WithPowerShell) {
 
 // The process layer that runs PowerShell, checked with cmd (PowerShell is a stub under wine).
 TEST(ProcessCapture, OutputExitCodeAndMissingProgram) {
-  const auto echoed = run_captured("cmd", {"/c", "echo hola& echo aviso 1>&2& exit 3"});
+  const auto echoed = platform::run_captured("cmd", {"/c", "echo hola& echo aviso 1>&2& exit 3"});
   ASSERT_TRUE(echoed.has_value());
   EXPECT_EQ(echoed->stdout_bytes, "hola\r\n");
   EXPECT_EQ(echoed->exit_code, 3);
 
-  const auto big = run_captured("cmd", {"/c", "for /L %i in (1,1,3000) do @echo linea larga de salida %i"});
+  const auto big = platform::run_captured("cmd", {"/c", "for /L %i in (1,1,3000) do @echo linea larga de salida %i"});
   ASSERT_TRUE(big.has_value());
   EXPECT_GT(big->stdout_bytes.size(), 64u * 1024u);  // more than a pipe buffer
   EXPECT_NE(big->stdout_bytes.find("linea larga de salida 3000\r\n"), std::string::npos);
 
-  EXPECT_EQ(run_captured("qv-no-such-program", {}), std::nullopt);
+  EXPECT_EQ(platform::run_captured("qv-no-such-program", {}), std::nullopt);
 }
 #endif
 

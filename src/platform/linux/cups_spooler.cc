@@ -3,13 +3,14 @@
 #include <cups/cups.h>
 
 #include <cstring>
-#include <map>
+#include <memory>
 #include <string>
 
-#include "text_codec.h"
-
-namespace qv::printer {
+namespace qv::platform {
 namespace {
+
+using printer::JobResult;
+using printer::JobStep;
 
 struct DestsDeleter {
   int count;
@@ -19,124 +20,70 @@ using DestPtr = std::unique_ptr<cups_dest_t, DestsDeleter>;
 
 DestPtr named_dest(const char* name) { return DestPtr(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name, nullptr), {1}); }
 
-// A queue that is stopped or refuses jobs cannot take a print, so it does not open.
-bool accepts_prints(const cups_dest_t& dest) {
-  const char* state = cupsGetOption("printer-state", dest.num_options, dest.options);
-  const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest.num_options, dest.options);
-  if (state && std::strcmp(state, "5") == 0) return false;
-  if (accepting && std::strcmp(accepting, "false") == 0) return false;
-  return true;
+std::string last_error() {
+  const char* text = cupsLastErrorString();
+  return text ? text : "";
 }
 
-struct Session {
-  std::string printer;
-  int job_id = 0;
-  bool document_open = false;
-};
+// Why a known queue cannot take a print now, or none.
+std::optional<std::string> refusal_of(const cups_dest_t& dest) {
+  const char* state = cupsGetOption("printer-state", dest.num_options, dest.options);
+  const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest.num_options, dest.options);
+  if (state && std::strcmp(state, "5") == 0) return "la cola está detenida";
+  if (accepting && std::strcmp(accepting, "false") == 0) return "la cola no acepta trabajos";
+  return std::nullopt;
+}
 
-class CupsSpooler final : public WinspoolApi {
- public:
-  ~CupsSpooler() override {
-    for (auto& [handle, session] : sessions_) cancel_open_document(session);
-  }
-
-  int open_printer(const std::u16string& name, PrinterHandle& handle) override {
-    const std::string printer = utf16_to_utf8(name);
-    const DestPtr dest = named_dest(printer.c_str());
-    if (!dest || !accepts_prints(*dest)) return 0;
-    handle = next_handle_++;
-    sessions_[handle] = Session{printer};
-    return 1;
-  }
-
-  std::uint32_t start_doc_printer(PrinterHandle handle, const DocInfo& info) override {
-    Session* s = find(handle);
-    if (!s || s->document_open) return 0;
-    const std::string title = utf16_to_utf8(info.doc_name);
-    s->job_id = cupsCreateJob(CUPS_HTTP_DEFAULT, s->printer.c_str(), title.c_str(), 0, nullptr);
-    if (s->job_id <= 0) return 0;
-    const char* format = utf16_to_utf8(info.datatype) == "RAW" ? CUPS_FORMAT_RAW : CUPS_FORMAT_AUTO;
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, s->printer.c_str(), s->job_id, title.c_str(), format, 1) !=
-        HTTP_STATUS_CONTINUE) {
-      cupsCancelJob2(CUPS_HTTP_DEFAULT, s->printer.c_str(), s->job_id, 0);
-      return 0;
-    }
-    s->document_open = true;
-    return static_cast<std::uint32_t>(s->job_id);
-  }
-
-  int start_page_printer(PrinterHandle handle) override { return find(handle) ? 1 : 0; }
-
-  int write_printer(PrinterHandle handle, std::span<const std::uint8_t> bytes, std::uint32_t& written) override {
-    written = 0;
-    Session* s = find(handle);
-    if (!s || !s->document_open) return 0;
-    if (bytes.empty()) return 1;
-    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, reinterpret_cast<const char*>(bytes.data()), bytes.size()) !=
-        HTTP_STATUS_CONTINUE) {
-      return 0;
-    }
-    written = static_cast<std::uint32_t>(bytes.size());
-    return 1;
-  }
-
-  int end_page_printer(PrinterHandle handle) override { return find(handle) ? 1 : 0; }
-
-  int end_doc_printer(PrinterHandle handle) override {
-    Session* s = find(handle);
-    if (!s || !s->document_open) return 0;
-    s->document_open = false;
-    return cupsFinishDocument(CUPS_HTTP_DEFAULT, s->printer.c_str()) == IPP_STATUS_OK ? 1 : 0;
-  }
-
-  int close_printer(PrinterHandle handle) override {
-    auto it = sessions_.find(handle);
-    if (it == sessions_.end()) return 0;
-    cancel_open_document(it->second);
-    sessions_.erase(it);
-    return 1;
-  }
-
-  int get_default_printer(std::span<char16_t> buffer, std::uint32_t& size) override {
-    const DestPtr dest = named_dest(nullptr);
-    if (!dest) return 0;
-    const std::u16string name = utf8_to_utf16(dest->name);
-    const std::size_t needed = name.size() + 1;
-    if (needed > size || needed > buffer.size()) {
-      size = static_cast<std::uint32_t>(needed);
-      return 0;
-    }
-    std::copy(name.begin(), name.end(), buffer.begin());
-    buffer[name.size()] = u'\0';
-    size = static_cast<std::uint32_t>(needed);
-    return 1;
-  }
-
- private:
-  Session* find(PrinterHandle handle) {
-    auto it = sessions_.find(handle);
-    return it == sessions_.end() ? nullptr : &it->second;
-  }
-  static void cancel_open_document(Session& s) {
-    if (!s.document_open) return;
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, s.printer.c_str(), s.job_id, 0);
-    s.document_open = false;
-  }
-
-  std::map<PrinterHandle, Session> sessions_;
-  PrinterHandle next_handle_ = 1;
-};
+bool succeeded(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
 
 }  // namespace
 
-std::unique_ptr<WinspoolApi> make_cups_spooler() { return std::make_unique<CupsSpooler>(); }
+std::optional<std::string> CupsSpooler::default_printer() {
+  const DestPtr dest = named_dest(nullptr);
+  if (!dest) return std::nullopt;
+  return std::string(dest->name);
+}
 
-std::optional<std::vector<PsPrinter>> list_cups_printers() {
+JobResult CupsSpooler::submit_raw_job(const std::string& printer, const std::string& doc_name,
+                                      std::span<const std::uint8_t> bytes) {
+  const DestPtr dest = named_dest(printer.c_str());
+  if (!dest) return JobResult::failed(JobStep::kOpen, 0, last_error());
+  if (std::optional<std::string> refusal = refusal_of(*dest)) return JobResult::failed(JobStep::kOpen, 0, *refusal);
+
+  const int job_id = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.c_str(), doc_name.c_str(), 0, nullptr);
+  if (job_id <= 0) return JobResult::failed(JobStep::kStart, 0, last_error());
+  if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer.c_str(), job_id, doc_name.c_str(), CUPS_FORMAT_RAW, 1) !=
+      HTTP_STATUS_CONTINUE) {
+    JobResult failed = JobResult::failed(JobStep::kStart, 0, last_error());
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.c_str(), job_id, 0);
+    return failed;
+  }
+
+  JobResult result = JobResult::done(0);
+  if (!bytes.empty()) {
+    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, reinterpret_cast<const char*>(bytes.data()), bytes.size()) ==
+        HTTP_STATUS_CONTINUE) {
+      result.bytes_taken = bytes.size();
+    } else {
+      result = JobResult::failed(JobStep::kSend, 0, last_error());
+    }
+  }
+  if (!succeeded(cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.c_str())) && !result.failed_at) {
+    // The bytes went over (or there were none), but the server did not take the document.
+    result.failed_at = JobStep::kSend;
+    result.reason = last_error();
+  }
+  // A failed job leaves nothing in the queue: no part of it prints later.
+  if (result.failed_at) cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.c_str(), job_id, 0);
+  return result;
+}
+
+std::optional<std::vector<printer::PrinterInfo>> list_cups_printers() {
   cups_dest_t* raw = nullptr;
   const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &raw);
-  const std::unique_ptr<cups_dest_t, DestsDeleter> dests(raw, {count});
-  if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) return std::nullopt;
-  std::vector<PsPrinter> printers;
+  const DestPtr dests(raw, {count});
+  if (count == 0 && !succeeded(cupsLastError())) return std::nullopt;
+  std::vector<printer::PrinterInfo> printers;
   for (int i = 0; i < count; ++i) {
     const cups_dest_t& d = raw[i];
     if (d.instance != nullptr) continue;  // instances are option sets of a printer already listed
@@ -145,4 +92,4 @@ std::optional<std::vector<PsPrinter>> list_cups_printers() {
   return printers;
 }
 
-}  // namespace qv::printer
+}  // namespace qv::platform

@@ -20,13 +20,13 @@ std::string local_date_text() {
 }  // namespace
 
 const PrintingPlatform& printing_platform() {
-  static const PrintingPlatform platform{
-      .load_winspool = [] { return make_cups_spooler(); },
-      .list_printers = [] { return list_cups_printers(); },
+  static const PrintingPlatform linux_platform{
+      .load_spooler = [] { return std::make_unique<platform::CupsSpooler>(); },
+      .list_printers = [] { return platform::list_cups_printers(); },
       .test_ticket_date = [] { return local_date_text(); },
-      .engine = "WebKitGTK + CUPS",
+      .words = kLinuxWords,
   };
-  return platform;
+  return linux_platform;
 }
 
 }  // namespace qv::printer

@@ -1,4 +1,4 @@
-// Windows command lines for the launcher, and UTF-8 <-> UTF-16 for the wide API calls.
+// Windows command lines for the launcher and PowerShell, and UTF-8 <-> UTF-16 for the wide API calls.
 // Pure functions over the shared quoting and text conversion.
 #pragma once
 

@@ -2,14 +2,11 @@
 
 #include <windows.h>
 
-#include "text_codec.h"
-#include "windows_command_line.h"
+#include "command_line.h"
 #include "win_handle.h"
 
-namespace qv::printer {
+namespace qv::platform {
 namespace {
-
-using platform::UniqueHandle;
 
 // Moves what the pipe holds now into `out` (when given). False once every writer has
 // closed the pipe and it is empty.
@@ -32,8 +29,7 @@ std::optional<std::wstring> find_on_path(const std::string& program) {
   if (length == 0) return std::nullopt;
   std::wstring path(length, L'\0');
   path.resize(GetEnvironmentVariableW(L"PATH", path.data(), length));
-  const std::u16string name16 = utf8_to_utf16(program + ".exe");
-  const std::wstring name(name16.begin(), name16.end());
+  const std::wstring name = widen(program + ".exe");
   std::size_t start = 0;
   while (start <= path.size()) {
     std::size_t end = path.find(L';', start);
@@ -75,8 +71,7 @@ std::optional<ProcessOutput> run_captured(const std::string& program, const std:
   startup.hStdOutput = out_write.get();
   startup.hStdError = err_write.get();
 
-  const std::u16string line = utf8_to_utf16(windows_command_line(program, args));
-  std::wstring command_line(line.begin(), line.end());
+  std::wstring command_line = build_command_line(program, args, /*verbatim=*/false);
   PROCESS_INFORMATION info{};
   if (!CreateProcessW(executable->c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
     return std::nullopt;
@@ -107,4 +102,4 @@ std::optional<ProcessOutput> run_captured(const std::string& program, const std:
   return output;
 }
 
-}  // namespace qv::printer
+}  // namespace qv::platform

@@ -1,5 +1,6 @@
 // The printing platform on Windows: the spooler bound from winspool.drv, PowerShell for the
 // printer list and the test ticket's date.
+#include "powershell_output.h"
 #include "powershell_runner.h"
 #include "printing_platform.h"
 #include "winspool_binding.h"
@@ -15,13 +16,14 @@ std::vector<std::string> to_args(const std::array<const char*, N>& args) {
 }  // namespace
 
 const PrintingPlatform& printing_platform() {
-  static const PrintingPlatform platform{
-      .load_winspool = [] { return load_winspool(); },
+  using namespace platform;
+  static const PrintingPlatform windows{
+      .load_spooler = [] { return load_winspool(); },
       .list_printers = [] { return printers_from_powershell(run_captured(kPowerShell, to_args(kPrinterListArgs))); },
       .test_ticket_date = [] { return date_from_powershell(run_captured(kPowerShell, to_args(kDateArgs))); },
-      .engine = "WebView2 + WinSpool Windows API",
+      .words = kWindowsWords,
   };
-  return platform;
+  return windows;
 }
 
 }  // namespace qv::printer

@@ -5,7 +5,9 @@
 
 #include <string>
 
-namespace qv::printer {
+#include "winspool_spooler.h"
+
+namespace qv::platform {
 namespace {
 
 using OpenPrinterFn = BOOL(WINAPI*)(LPWSTR, LPHANDLE, LPPRINTER_DEFAULTSW);
@@ -78,13 +80,13 @@ class Winspool final : public WinspoolApi {
 
 }  // namespace
 
-std::unique_ptr<WinspoolApi> load_winspool() {
+std::unique_ptr<printer::Spooler> load_winspool() {
   HMODULE library = LoadLibraryA("winspool.drv");
   if (library == nullptr) return nullptr;
   auto points = resolve_entry_points(
       [library](const char* name) { return reinterpret_cast<void*>(GetProcAddress(library, name)); });
   if (!points) return nullptr;
-  return std::make_unique<Winspool>(*points);
+  return std::make_unique<WinspoolSpooler>(std::make_unique<Winspool>(*points));
 }
 
-}  // namespace qv::printer
+}  // namespace qv::platform

@@ -1,6 +1,6 @@
 #include "windows_command_line.h"
 
-namespace qv::printer {
+namespace qv::base {
 
 std::string quote_windows_argument(std::string_view argument) {
   if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string_view::npos) {
@@ -32,4 +32,4 @@ std::string windows_command_line(std::string_view program, const std::vector<std
   return line;
 }
 
-}  // namespace qv::printer
+}  // namespace qv::base

@@ -1,14 +1,25 @@
-#include "spooler_job.h"
+// print_thermal_raw over winspool's entry points, recorded: the call sequence, the printer
+// choice and the texts of each outcome.
+#include "winspool_spooler.h"
 
 #include <gtest/gtest.h>
 
-#include "testing/recording_spooler.h"
+#include "printing_service.h"
+#include "testing/recording_winspool.h"
 
-namespace qv::printer {
+namespace qv::platform {
 namespace {
 
-using testing::loader_for;
+using printer::PrintOutcome;
 using testing::SpoolerScript;
+
+// The command as the Windows build runs it, over the script's entry points.
+PrintOutcome send_raw_job(const printer::SpoolerLoader& load, const std::optional<std::string>& printer_name,
+                          const std::vector<std::uint8_t>& bytes, const std::optional<std::string>& doc_name) {
+  const printer::PrintingPlatform platform{load, nullptr, nullptr, printer::kWindowsWords};
+  return printer::PrintingService(platform).print_thermal_raw(printer_name, bytes, doc_name);
+}
+printer::SpoolerLoader loader_for(SpoolerScript& s) { return testing::spooler_for(s); }
 
 const std::vector<std::uint8_t> kBytes = {0x1B, 0x40, 'h', 'o', 'l', 'a'};
 const std::vector<std::string> kWholeJob = {"OpenPrinterW(Caja)", "StartDocPrinterW", "StartPagePrinter", "WritePrinter",
@@ -28,7 +39,7 @@ TEST(SpoolerJob, SendsTheBytesAsOneRawDocumentInOrder) {
 struct FailureRow {
   const char* what;
   void (*script)(SpoolerScript&);
-  std::expected<std::string, std::string> expected;
+  PrintOutcome expected;
   std::vector<std::string> calls;
 };
 void PrintTo(const FailureRow& row, std::ostream* os) { *os << row.what; }
@@ -113,17 +124,17 @@ TEST(SpoolerJob, DocumentName) {
 TEST(SpoolerJob, DefaultPrinterNameFillingTheBuffer) {
   SpoolerScript s;
   s.default_printer = std::u16string(511, u'x');
-  testing::RecordingSpooler api(s);
-  EXPECT_EQ(default_printer_name(api), std::string(511, 'x'));
+  WinspoolSpooler spooler(std::make_unique<testing::RecordingSpooler>(s));
+  EXPECT_EQ(spooler.default_printer(), std::string(511, 'x'));
 
   s.default_printer = std::u16string(512, u'x');
-  EXPECT_EQ(default_printer_name(api), std::nullopt);
+  EXPECT_EQ(spooler.default_printer(), std::nullopt);
 
   s.default_printer = std::u16string(u"Caja\xD800");  // an unpaired surrogate
-  EXPECT_EQ(default_printer_name(api), "Caja\xEF\xBF\xBD");
+  EXPECT_EQ(spooler.default_printer(), "Caja\xEF\xBF\xBD");
 
   s.default_printer = u"";
-  EXPECT_EQ(default_printer_name(api), std::nullopt);
+  EXPECT_EQ(spooler.default_printer(), std::nullopt);
 }
 
 TEST(SpoolerJob, MissingEntryPointMeansNoSpoolerEvenForANamedPrinter) {
@@ -147,9 +158,9 @@ TEST(SpoolerJob, MissingEntryPointMeansNoSpoolerEvenForANamedPrinter) {
 
   SpoolerScript s;
   missing = "GetDefaultPrinterW";
-  WinspoolLoader load = [&]() -> std::unique_ptr<WinspoolApi> {
+  printer::SpoolerLoader load = [&]() -> std::unique_ptr<printer::Spooler> {
     if (!resolve_entry_points(resolve)) return nullptr;
-    return std::make_unique<testing::RecordingSpooler>(s);
+    return std::make_unique<WinspoolSpooler>(std::make_unique<testing::RecordingSpooler>(s));
   };
   EXPECT_EQ(send_raw_job(load, "Caja", kBytes, std::nullopt),
             std::unexpected(std::string("No se pudo cargar el subsistema de impresión de Windows (winspool.drv)")));
@@ -164,4 +175,4 @@ TEST(SpoolerJob, LargeJobGoesInOneWrite) {
 }
 
 }  // namespace
-}  // namespace qv::printer
+}  // namespace qv::platform

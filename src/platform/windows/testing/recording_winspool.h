@@ -1,14 +1,17 @@
-// A spooler that records every call and answers as told; for tests.
+// winspool entry points that record every call and answer as told; for tests.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "printing_platform.h"
 #include "text_codec.h"
 #include "winspool_api.h"
+#include "winspool_spooler.h"
 
-namespace qv::printer::testing {
+namespace qv::platform::testing {
 
 struct SpoolerScript {
   // What each entry point answers.
@@ -38,14 +41,14 @@ class RecordingSpooler final : public WinspoolApi {
   explicit RecordingSpooler(SpoolerScript& script) : s_(script) {}
 
   int open_printer(const std::u16string& name, PrinterHandle& handle) override {
-    s_.calls.push_back("OpenPrinterW(" + utf16_to_utf8(name) + ")");
+    s_.calls.push_back("OpenPrinterW(" + base::utf16_to_utf8(name) + ")");
     handle = s_.open_handle;
     return s_.open_result;
   }
   std::uint32_t start_doc_printer(PrinterHandle handle, const DocInfo& info) override {
     s_.calls.push_back("StartDocPrinterW" + suffix(handle));
-    s_.doc_name = utf16_to_utf8(info.doc_name);
-    s_.datatype = utf16_to_utf8(info.datatype);
+    s_.doc_name = base::utf16_to_utf8(info.doc_name);
+    s_.datatype = base::utf16_to_utf8(info.datatype);
     return s_.start_doc_result;
   }
   int start_page_printer(PrinterHandle handle) override { return log("StartPagePrinter", handle, s_.start_page_result); }
@@ -84,8 +87,15 @@ class RecordingSpooler final : public WinspoolApi {
   SpoolerScript& s_;
 };
 
-inline WinspoolLoader loader_for(SpoolerScript& script) {
-  return [&script] { return std::make_unique<RecordingSpooler>(script); };
+// Binds the recorded entry points as the Windows layer binds winspool.drv's.
+inline printer::SpoolerLoader spooler_for(SpoolerScript& script) {
+  return [&script] { return std::make_unique<WinspoolSpooler>(std::make_unique<RecordingSpooler>(script)); };
 }
 
-}  // namespace qv::printer::testing
+// The Windows build's printing platform over the recorded entry points.
+inline printer::PrintingPlatform platform_for(
+    SpoolerScript& script, std::function<std::optional<std::vector<printer::PrinterInfo>>()> list = nullptr) {
+  return printer::PrintingPlatform{spooler_for(script), std::move(list), nullptr, printer::kWindowsWords};
+}
+
+}  // namespace qv::platform::testing

@@ -1,10 +1,11 @@
-// UTF-8 / UTF-16 conversions as the spooler and PowerShell need them. Pure functions.
+// UTF-8 / UTF-16 conversion and white-space trimming, as the spooler, PowerShell and the
+// launcher need them. Pure functions.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace qv::printer {
+namespace qv::base {
 
 // Invalid UTF-8 sequences become U+FFFD.
 std::string decode_utf8_lenient(std::string_view bytes);
@@ -16,4 +17,4 @@ std::string utf16_to_utf8(std::u16string_view text);
 std::string trim_white_space(std::string_view text);
 bool is_blank(std::string_view text);
 
-}  // namespace qv::printer
+}  // namespace qv::base

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace qv::printer {
+namespace qv::base {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -137,4 +137,4 @@ std::string trim_white_space(std::string_view text) {
 
 bool is_blank(std::string_view text) { return trim_white_space(text).empty(); }
 
-}  // namespace qv::printer
+}  // namespace qv::base

@@ -1,5 +1,5 @@
-// The eight print-spooler entry points that a RAW job needs, as one interface.
-// Windows binds them from winspool.drv; Linux answers them over CUPS; tests record them.
+// The eight print-spooler entry points of winspool.drv that a RAW job needs, as one
+// interface: bound from the library on Windows (winspool_binding.cc), recorded in tests.
 // Each call mirrors the Win32 function of the same name: non-zero means success.
 // Not thread-safe: one binding serves one command at a time.
 #pragma once
@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-namespace qv::printer {
+namespace qv::platform {
 
 using PrinterHandle = std::uintptr_t;  // 0 is the null handle
 
@@ -35,9 +35,6 @@ class WinspoolApi {
   virtual int get_default_printer(std::span<char16_t> buffer, std::uint32_t& size) = 0;
 };
 
-// Gives a whole binding, or nullptr when the spooler cannot be bound.
-using WinspoolLoader = std::function<std::unique_ptr<WinspoolApi>()>;
-
 // The entry points, in the order they are resolved.
 inline constexpr std::array<const char*, 8> kWinspoolEntryPoints = {
     "OpenPrinterW",  "StartDocPrinterW", "StartPagePrinter", "WritePrinter",
@@ -49,4 +46,4 @@ using EntryPoints = std::array<void*, 8>;
 // Gives every address, or nullptr when one is missing.
 std::unique_ptr<EntryPoints> resolve_entry_points(const std::function<void*(const char*)>& resolve);
 
-}  // namespace qv::printer
+}  // namespace qv::platform

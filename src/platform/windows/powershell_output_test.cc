@@ -1,18 +1,16 @@
-#include "printer_list.h"
+// PowerShell's printer list and date as the host reads them, and the list's fall-back to the
+// spooler's default printer.
+#include "powershell_output.h"
 
 #include <gtest/gtest.h>
 
-#include "powershell.h"
+#include "printing_service.h"
+#include "testing/recording_winspool.h"
 #include "windows_command_line.h"
-#include "printing_platform.h"
-#include "testing/recording_spooler.h"
 
-namespace qv::printer {
-
-bool operator==(const PrinterInfo& a, const PrinterInfo& b) { return a.name == b.name && a.is_default == b.is_default; }
-
+namespace qv::platform {
 namespace {
-using List = std::vector<PrinterInfo>;
+using List = std::vector<printer::PrinterInfo>;
 
 TEST(PrinterListJson, Accepted) {
   struct Row {
@@ -73,16 +71,21 @@ TEST(PrinterList, PowerShellOutputAndFallback) {
            Row{"invalid UTF-8 in a name", ProcessOutput{0, "[{\"Name\":\"Caja\xFF\"}]"}, {{"Caja\xEF\xBF\xBD", false}}},
        }) {
     testing::SpoolerScript s;
-    PrintingPlatform platform{testing::loader_for(s), [&] { return printers_from_powershell(row.run); }, nullptr, ""};
-    EXPECT_EQ(get_printers_on(platform), row.expected) << row.what;
+    const printer::PrintingPlatform platform =
+        testing::platform_for(s, [&] { return printers_from_powershell(row.run); });
+    EXPECT_EQ(printer::PrintingService(platform).get_printers(), row.expected) << row.what;
   }
 }
 
 TEST(PrinterList, FallbackWithoutDefaultOrSpoolerIsEmpty) {
   testing::SpoolerScript s;
   s.default_printer.reset();
-  EXPECT_TRUE(printers_or_default(std::nullopt, testing::loader_for(s)).empty());
-  EXPECT_TRUE(printers_or_default(std::vector<PsPrinter>{}, [] { return nullptr; }).empty());
+  const auto nothing_listed = [] { return std::optional<List>(); };
+  const printer::PrintingPlatform no_default = testing::platform_for(s, nothing_listed);
+  EXPECT_TRUE(printer::PrintingService(no_default).get_printers().empty());
+  const printer::PrintingPlatform no_spooler{[] { return nullptr; }, [] { return List{}; }, nullptr,
+                                             printer::kWindowsWords};
+  EXPECT_TRUE(printer::PrintingService(no_spooler).get_printers().empty());
 }
 
 TEST(PowerShell, DateTextAndCommandLine) {
@@ -90,10 +93,9 @@ TEST(PowerShell, DateTextAndCommandLine) {
   EXPECT_EQ(date_from_powershell(ProcessOutput{0, "20/10/2026 09:05:00\r\n"}), "20/10/2026 09:05:00");
   EXPECT_EQ(date_from_powershell(ProcessOutput{1, ""}), "");
 
-  EXPECT_EQ(windows_command_line(kPowerShell, std::vector<std::string>(kDateArgs.begin(), kDateArgs.end())),
+  EXPECT_EQ(base::windows_command_line(kPowerShell, std::vector<std::string>(kDateArgs.begin(), kDateArgs.end())),
             R"(powershell -NoProfile -Command "Get-Date -Format 'dd/MM/yyyy HH:mm:ss'")");
-  EXPECT_EQ(windows_command_line("p", {"", "a\"b", "c d\\", "e\\\"f"}), R"(p "" "a\"b" "c d\\" "e\\\"f")");
 }
 
 }  // namespace
-}  // namespace qv::printer
+}  // namespace qv::platform

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qv::printer {
+namespace qv::base {
 
 // One argument, quoted only when it needs it (empty, or holding blanks or quotes).
 std::string quote_windows_argument(std::string_view argument);
@@ -14,4 +14,4 @@ std::string quote_windows_argument(std::string_view argument);
 // The program followed by its arguments, each quoted as needed.
 std::string windows_command_line(std::string_view program, const std::vector<std::string>& args);
 
-}  // namespace qv::printer
+}  // namespace qv::base
