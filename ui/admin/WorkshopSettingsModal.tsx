@@ -133,7 +133,7 @@ export function WorkshopSettingsModal({ settings, initialTab, onClose, onSaved }
 
   return (
     <div data-testid="workshop-settings-modal" role="dialog" aria-modal="true" aria-labelledby="workshop-settings-title"
-      className="fixed inset-0 z-50 flex items-center justify-center bg-black/75 p-4 backdrop-blur-sm">
+      className="fixed inset-0 z-50 flex items-center justify-center bg-black/80 p-4">
       <div className="flex max-h-full w-full max-w-5xl flex-col overflow-hidden rounded-2xl border border-slate-700 bg-graphite-900 text-slate-100 shadow-2xl">
         <header className="flex items-start gap-3 border-b border-slate-800 p-5">
           <div className="rounded-xl bg-gradient-to-br from-blue-600 to-emerald-500 p-2.5">

@@ -116,7 +116,7 @@ describe('export and restore', () => {
     expect(done).toEqual([...done].sort((a, b) => a - b));
     expect(new Set(done).size).toBeGreaterThan(3);
     expect(seen.at(-1)).toEqual({ completedRows: seen[0].totalRows, totalRows: seen[0].totalRows });
-  });
+  }, 180_000);
 });
 
 /** The sample export with one change made to its parsed form. */

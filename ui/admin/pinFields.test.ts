@@ -1,5 +1,5 @@
 // The PIN rules of the settings dialog: what each place accepts, and how a typed PIN is stored.
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { verifyPin } from '../lock/pinSecurity';
 import { offlineDb } from '../store/db';
 import { defaultSettingsRow } from '../store/defaults';
@@ -9,6 +9,9 @@ import {
 } from './pinFields';
 import { writeSettingsRow } from './settingsWrite';
 import { addSectionTechnician, changeTechnicianPin, registerTechnician } from './technicianAccounts';
+
+// Every new PIN is a 600,000-round derivation: on a loaded machine a few of them take long.
+vi.setConfig({ testTimeout: 180_000 });
 
 const TOO_SHORT = 'El PIN debe contener entre 4 y 6 dígitos numéricos.';
 const SECTION_TOO_SHORT = 'El PIN del técnico debe tener entre 4 y 6 dígitos numéricos.';

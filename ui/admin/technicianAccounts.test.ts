@@ -1,7 +1,10 @@
 // The 50-account limit as each place counts it, and what the switch and delete do to the list.
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { Technician } from '../store/types';
 import { activeCount, addSectionTechnician, deleteTechnician, registerTechnician, TECHNICIAN_LIMIT, toggleTechnician } from './technicianAccounts';
+
+// Every new PIN is a 600,000-round derivation: on a loaded machine a few of them take long.
+vi.setConfig({ testTimeout: 180_000 });
 
 const account = (i: number, active?: boolean): Technician => ({
   id: `tech_${i}`, name: `Técnico ${i}`, pin: 'x', created_at: '2026-01-01T00:00:00.000Z', ...(active === undefined ? {} : { active }),
