@@ -50,9 +50,15 @@ test('the workshop name shows in the header and on the receipt; a pasted 100,000
     'Aviso Legal / Condiciones de Recepción en Comprobante Térmico', 'Términos y Cobertura de Garantía Técnica']) {
     await settings.field(label).fill(pasted);
   }
+  await settings.tab('Impresora Térmica POS').click();
+  await settings.byTestId('printer-name-input').fill(pasted);
+  await settings.tab('Técnicos & Usuarios').click();
+  await settings.byTestId('new-tech-name-input').fill(pasted);
+  expect((await settings.byTestId('new-tech-name-input').inputValue()).length).toBeLessThan(pasted.length);
+  await settings.tab('Taller & Identidad').click();
   await settings.save();
   const stored = await storedSettings(page);
-  for (const field of ['name', 'slogan', 'address', 'receipt_disclaimer', 'warranty_terms']) {
+  for (const field of ['name', 'slogan', 'address', 'receipt_disclaimer', 'warranty_terms', 'thermal_printer_name']) {
     expect((stored[field] as string).length).toBeLessThan(pasted.length);
   }
   await frame.receiveDevice({ brand: 'Motorola', model: 'G84', fault: 'Pantalla', askPrint: true });

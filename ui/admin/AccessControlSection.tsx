@@ -8,7 +8,7 @@ import { PLACEHOLDER_PINS } from '../store/placeholderPins';
 import type { WorkshopSettings } from '../store/types';
 import { keepPinDigits, pinEditsProblem, PIN_MAX_DIGITS, type PinEdits } from './pinFields';
 import { inputClass, labelClass, primaryButton } from './styles';
-import { addSectionTechnician, initials, TECHNICIAN_LIMIT } from './technicianAccounts';
+import { addSectionTechnician, initials, TECHNICIAN_LIMIT, TECHNICIAN_NAME_MAX } from './technicianAccounts';
 
 export interface AccessControlSectionProps {
   settings: WorkshopSettings;
@@ -126,7 +126,7 @@ export function AccessControlSection({ settings, pinEdits, onPinEdits, onCopyCha
       </div>
       {addMessage && <p data-testid="access-control-message" role="alert" className="mt-2 text-sm text-rose-300">{addMessage}</p>}
       <div className="mt-2 flex flex-wrap gap-2">
-        <input aria-label="Nombre del Técnico" placeholder="Nombre del Técnico (Ej. Luis Romero)" value={newName} disabled={full}
+        <input aria-label="Nombre del Técnico" placeholder="Nombre del Técnico (Ej. Luis Romero)" value={newName} disabled={full} maxLength={TECHNICIAN_NAME_MAX}
           onChange={(e) => setNewName(e.target.value)} data-testid="section-tech-name-input" className={`${inputClass} mt-0 min-w-40 flex-1`} />
         <input aria-label="PIN del Técnico" type="password" inputMode="numeric" autoComplete="off" maxLength={PIN_MAX_DIGITS}
           placeholder="PIN (4-6 dígitos)" value={newPin} disabled={full} data-testid="section-tech-pin-input"

@@ -15,6 +15,9 @@ export interface PrinterSettingsPanelProps {
   onChange: (fields: Partial<WorkshopSettings>) => void;
 }
 
+/** Longest printer name or network path a field takes (a Windows path is at most 260 characters). */
+const PRINTER_NAME_MAX = 260;
+
 const WIDTHS: { width: TicketWidth; label: string; detail: string }[] = [
   { width: '58mm', label: '58 mm (Estándar)', detail: '32 columnas compactas' },
   { width: '80mm', label: '80 mm (Grande)', detail: '48 columnas detalladas' },
@@ -96,7 +99,7 @@ export function PrinterSettingsPanel({ settings, onChange }: PrinterSettingsPane
         </p>
         <label className={`${labelClass} mt-3`}>
           Nombre Personalizado o Ruta de Red (Opcional)
-          <input data-testid="printer-name-input" value={printerName} placeholder={'Ej. POS-80, EPSON TM-T20 o \\\\EQUIPO\\TERMICA'}
+          <input data-testid="printer-name-input" maxLength={PRINTER_NAME_MAX} value={printerName} placeholder={'Ej. POS-80, EPSON TM-T20 o \\\\EQUIPO\\TERMICA'}
             onChange={(e) => onChange({ thermal_printer_name: e.target.value })} className={`${inputClass} font-mono`} />
         </label>
       </section>

@@ -10,7 +10,7 @@ import { writeSettingsRow } from './settingsWrite';
 import { inputClass, labelClass, primaryButton, secondaryButton } from './styles';
 import {
   activeCount, changeTechnicianPin, deleteQuestion, deleteTechnician, initials, isActive, registerTechnician,
-  TECHNICIAN_LIMIT, toggleTechnician, type AccountChange,
+  TECHNICIAN_LIMIT, TECHNICIAN_NAME_MAX, toggleTechnician, type AccountChange,
 } from './technicianAccounts';
 
 export interface TechnicianManagerProps {
@@ -188,7 +188,7 @@ export function TechnicianManager({ settings, onSaved, onUpdateSettings, saveRow
         <div className="grid gap-3 sm:grid-cols-[1fr_12rem_auto] sm:items-end">
           <label className={labelClass}>
             Nombre Completo del Técnico *
-            <input data-testid="new-tech-name-input" required placeholder="Ej. Carlos Andrés Méndez" value={name}
+            <input data-testid="new-tech-name-input" required maxLength={TECHNICIAN_NAME_MAX} placeholder="Ej. Carlos Andrés Méndez" value={name}
               onChange={(e) => setName(e.target.value)} className={inputClass} />
           </label>
           <label className={labelClass}>

@@ -9,6 +9,8 @@ import type { Technician } from '../store/types';
 import { isValidPin } from './pinFields';
 
 export const TECHNICIAN_LIMIT = 50;
+/** Longest name a field takes: the lock screen and the receipts show it whole. */
+export const TECHNICIAN_NAME_MAX = 80;
 
 export type AccountChange = { error: string } | { list: Technician[]; message: string };
 
