@@ -22,3 +22,4 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
 node --experimental-websocket bench/host/host_bench.mjs
+node --experimental-websocket bench/host/side_by_side.mjs
