@@ -11,13 +11,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "powershell.h"
+#include "powershell_output.h"
 #include "text_codec.h"
 
 namespace {
 
 using nlohmann::json;
-using qv::printer::PsPrinter;
+using qv::platform::PsPrinter;
 
 void check(bool holds, const char* what) {
   if (holds) return;
@@ -102,10 +102,10 @@ PlainReading plain_reading(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const qv::printer::ProcessOutput run{0, std::string(reinterpret_cast<const char*>(data), size)};
-  const auto read = qv::printer::printers_from_powershell(run);
+  const qv::platform::ProcessOutput run{0, std::string(reinterpret_cast<const char*>(data), size)};
+  const auto read = qv::platform::printers_from_powershell(run);
 
-  const PlainReading plain = plain_reading(qv::printer::trim_white_space(qv::printer::decode_utf8_lenient(run.stdout_bytes)));
+  const PlainReading plain = plain_reading(qv::base::trim_white_space(qv::base::decode_utf8_lenient(run.stdout_bytes)));
   if (!read) {
     // Refused: the rules refuse it too, or an element repeats a key.
     check(!plain.printers || plain.repeated_key, "the reader refused what the rules accept");
@@ -114,16 +114,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(plain.printers->size() == read->size(), "same number of printers");
     for (std::size_t i = 0; i < read->size(); ++i) {
       check((*plain.printers)[i].name == (*read)[i].name, "same name");
-      check((*plain.printers)[i].is_default == (*read)[i].is_default, "same default");
+      check((*plain.printers)[i].is_default.value_or(false) == (*read)[i].is_default, "same default");
     }
     // The reply, as the bridge hands it to the page.
     json reply = json::array();
-    for (const auto& printer : qv::printer::map_printer_list(*read)) {
+    for (const auto& printer : *read) {
       reply.push_back({{"name", printer.name}, {"is_default", printer.is_default}});
     }
     (void)reply.dump(-1, ' ', false, json::error_handler_t::replace);
   }
   // The same output from a PowerShell that failed is never read.
-  check(!qv::printer::printers_from_powershell(qv::printer::ProcessOutput{1, run.stdout_bytes}), "exit code 1 ignored");
+  check(!qv::platform::printers_from_powershell(qv::platform::ProcessOutput{1, run.stdout_bytes}), "exit code 1 ignored");
   return 0;
 }
