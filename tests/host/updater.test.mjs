@@ -108,9 +108,13 @@ try {
       equal(await run('update-check', checkEnds), [status('UPTODATE')], '1.0.3');
     },
 
-    'an unknown event is refused with its name': async () => {
+    'an unknown event, or one without the channel token, is refused': async () => {
       const answer = await host.evaluate(`window.__QUINTAVELLORO_EVENTS__.emit('update-Check').then(() => 'resolved', (e) => e)`);
       equal(answer, 'event update-Check not found', 'unknown event');
+      server.routes = {};
+      const forged = await host.evaluate(`window.webkit.messageHandlers.quintavelloro.postMessage({ token: 'guess', event: 'update-check' })
+        .then(() => 'resolved', (e) => String(e && e.message !== undefined ? e.message : e))`);
+      check(forged.startsWith('Llamada rechazada'), `forged token: ${forged}`);
     },
 
     'bad manifests are refused with a clear text and the host keeps answering': async () => {
