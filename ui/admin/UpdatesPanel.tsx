@@ -6,6 +6,7 @@ import { AlertCircle, CheckCircle2, Clock, Download, RefreshCw, ShieldCheck, Spa
 import { useState } from 'react';
 import { isHost } from '../host/detect';
 import type { WorkshopSettings } from '../store/types';
+import { sectionClass } from './styles';
 import {
   FRONTEND_VERSION, UPDATE_MANIFEST_URL, UPDATE_PREFERENCES, preferenceTicked, runCheck, runInstall,
   type UpdateCheckState,
@@ -22,8 +23,6 @@ const INSTALLED_NOTES = [
   'Instalador nativo Windows NSIS personalizado en español con persistencia garantizada de datos locales.',
   'Canal de actualizaciones con firma Minisign.',
 ];
-
-const sectionClass = 'rounded-xl border border-slate-700/70 bg-graphite-950/60 p-4';
 
 export function UpdatesPanel({ settings, onChange }: UpdatesPanelProps) {
   const [checking, setChecking] = useState(false);

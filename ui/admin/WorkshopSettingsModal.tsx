@@ -14,7 +14,7 @@ import { firstTab, SETTINGS_TABS } from './settingsTabs';
 import { writeSettingsRow } from './settingsWrite';
 import { primaryButton, secondaryButton } from './styles';
 import { TechnicianManager } from './TechnicianManager';
-import { UpdatesTab } from './UpdatesTab';
+import { UpdatesPanel } from './UpdatesPanel';
 
 export interface WorkshopSettingsModalProps {
   settings: WorkshopSettings;
@@ -118,7 +118,7 @@ export function WorkshopSettingsModal({ settings, initialTab, onClose, onSaved }
       case 'BACKUP':
         return <BackupRestorePanel onRestoreComplete={() => void reloadAfterRestore()} />;
       case 'UPDATES':
-        return <UpdatesTab settings={copy} onChange={changeAtOnce} />;
+        return <UpdatesPanel settings={copy} onChange={changeAtOnce} />;
       default:
         return (
           <div className="space-y-6">
