@@ -42,6 +42,22 @@ async function simulateHost(page: Page): Promise<void> {
   });
 }
 
+/** Records every look of the check button and the state box, in order, however fast or slow
+ *  the machine is: "<button text>|<enabled or disabled>|<box text, or no box>". */
+async function recordLooks(page: Page): Promise<void> {
+  await page.evaluate(() => {
+    const seen: string[] = [];
+    Object.assign(window, { __looks: seen });
+    new MutationObserver(() => {
+      const button = document.querySelector<HTMLButtonElement>('[data-testid="check-updates-btn"]')!;
+      const box = document.querySelector('[data-testid="update-status-box"]');
+      const look = `${button.textContent}|${button.disabled ? 'disabled' : 'enabled'}|${box ? box.textContent : 'no box'}`;
+      if (seen[seen.length - 1] !== look) seen.push(look);
+    }).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
+  });
+}
+const looks = (page: Page) => page.evaluate(() => (window as unknown as { __looks: string[] }).__looks);
+
 test('outside the host a check answers up to date after a short wait; no install is offered', async ({ page }) => {
   const settings = await openUpdatesTab(page);
   const panel = settings.byTestId('updates-panel');
@@ -53,15 +69,14 @@ test('outside the host a check answers up to date after a short wait; no install
   await expect(panel).toContainText('Lanzamiento Comercial — QUINTAVELLORO Desktop');
   await expect(panel).toContainText('Canal de actualizaciones con firma Minisign.');
 
+  await recordLooks(page);
   const check = settings.byTestId('check-updates-btn');
   await check.click();
-  await expect(check).toHaveText('Comprobando...');
-  await expect(check).toBeDisabled();
-  await expect(settings.byTestId('update-status-box')).toHaveText(
-    'Tu versión actual (v1.0.1) está al día. Canal de distribución: https://updates.quintavelloro.tech');
   await expect(settings.byTestId('update-status-box')).toHaveAttribute('data-state', 'UP_TO_DATE');
-  await expect(check).toHaveText('Buscar actualizaciones ahora');
-  await expect(check).toBeEnabled();
+  expect(await looks(page)).toEqual([
+    'Comprobando...|disabled|no box',
+    'Buscar actualizaciones ahora|enabled|Tu versión actual (v1.0.1) está al día. Canal de distribución: https://updates.quintavelloro.tech',
+  ]);
   await expect(settings.byTestId('install-update-btn')).toHaveCount(0);
 });
 
@@ -97,9 +112,12 @@ test('inside a host: an offer with empty notes, postponing, a second check, a fa
   await expect(settings.byTestId('postponed-badge')).toHaveText('Recordatorio pospuesto');
   await expect.poll(async () => (await storedSettings(page)).postponed_version).toBe('1.0.4');
 
+  await recordLooks(page);
   await settings.byTestId('check-updates-btn').click();
-  await expect(box).toContainText('¡Nueva versión disponible: v1.0.4!');
-  await expect(settings.byTestId('postponed-badge')).toBeVisible();
+  await expect.poll(() => looks(page)).toEqual([
+    'Comprobando...|disabled|no box',
+    'Buscar actualizaciones ahora|enabled|¡Nueva versión disponible: v1.0.4! Recordatorio pospuestoMejoras de rendimiento y estabilidad en la plataforma.Descargar e Instalar',
+  ]);
   await expect(settings.byTestId('postpone-update-btn')).toHaveCount(0);
 
   const install = settings.byTestId('install-update-btn');
