@@ -4,10 +4,8 @@
 // order up to the print prompt, the exchange of the whole queue with the stand-in service, and a
 // pull of every order in one huge reply. The longest main-thread task of each step shows whether
 // the page froze. Needs the built interface in dist/ (npm run build).
-import http from 'node:http';
-import { createReadStream, statSync } from 'node:fs';
-import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { serveDist, watchLongTasks } from '../lib/chromiumPage.mjs';
 import { startSyncPeer } from '../../tools/sync-peer/server.mjs';
 
 const CUSTOMERS = Number(process.env.QV_BENCH_CUSTOMERS ?? 20_000);
@@ -16,21 +14,7 @@ const QUEUED = Number(process.env.QV_BENCH_QUEUED ?? 5_000);
 const TECHNICIANS = Number(process.env.QV_BENCH_TECHNICIANS ?? 300);
 const ADMIN_PIN = '9173';
 
-const dist = path.resolve('dist');
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.woff2': 'font/woff2', '.png': 'image/png' };
-const server = http.createServer((req, res) => {
-  let file = path.join(dist, decodeURIComponent(new URL(req.url, 'http://x').pathname));
-  if (!file.startsWith(dist)) return res.writeHead(403).end();
-  try {
-    if (statSync(file).isDirectory()) file = path.join(file, 'index.html');
-  } catch {
-    return res.writeHead(404).end();
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
-  createReadStream(file).pipe(res);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const { origin, close: closeServer } = await serveDist();
 const peer = await startSyncPeer({ port: 0 });
 
 const browser = await chromium.launch({
@@ -39,19 +23,6 @@ const browser = await chromium.launch({
 });
 const fmt = (ms) => `${ms.toFixed(1)} ms`;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-/** Collects the page's long tasks (over 50 ms) from now on; returns a reader of the longest one. */
-async function watchLongTasks(page) {
-  await page.evaluate(() => {
-    window.__longest = 0;
-    if (window.__observer) return;
-    window.__observer = new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) window.__longest = Math.max(window.__longest, entry.duration);
-    });
-    window.__observer.observe({ type: 'longtask' });
-  });
-  return () => page.evaluate(() => window.__longest);
-}
 
 try {
   const context = await browser.newContext({ viewport: { width: 1320, height: 840 } });
@@ -219,5 +190,5 @@ try {
 } finally {
   await browser.close();
   await peer.close();
-  server.close();
+  closeServer();
 }

@@ -168,6 +168,14 @@ test('wrong files are refused in Spanish, a dropped file is read, and the templa
   await expect(inventory.importError).toHaveText('Error procesando archivo Excel: el libro está dañado o no se puede leer.');
   await inventory.byTestId('file-input').setInputFiles({ name: 'vacio.csv', mimeType: 'text/csv', buffer: Buffer.from('nombre;sku\n') });
   await expect(inventory.importError).toHaveText('El archivo no contiene filas de datos para importar.');
+  // A workbook with one damaged byte inside its compressed sheet, and a picture named as a workbook.
+  const damaged = Buffer.from(readFileSync(fixturePath('repuestos.xlsx')));
+  damaged[2337] ^= 0xff;
+  await inventory.byTestId('file-input').setInputFiles({ name: 'danado.xlsx', mimeType: 'application/octet-stream', buffer: damaged });
+  await expect(inventory.importError).toHaveText('Error procesando archivo Excel: el libro está dañado o no se puede leer.');
+  const picture = Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), Buffer.alloc(400, 0)]);
+  await inventory.byTestId('file-input').setInputFiles({ name: 'foto.xls', mimeType: 'application/octet-stream', buffer: picture });
+  await expect(inventory.importError).toHaveText('Error procesando archivo Excel: el archivo no es un libro de Excel (.xlsx, .xls).');
 
   // A file dropped on the zone.
   const drop = await page.evaluateHandle(() => {

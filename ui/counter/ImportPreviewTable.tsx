@@ -2,15 +2,14 @@
 // have one fixed height and only those near the visible part are drawn, so a file of 100,000 rows
 // scrolls as lightly as one of ten.
 import { AlertCircle, CheckCircle2 } from 'lucide-react';
-import { memo, useState } from 'react';
+import { memo } from 'react';
 import { money } from '../printing/receiptFormat';
 import { isLowStock } from './inventoryList';
 import type { ImportPreviewRow } from './importPreview';
+import { useRowWindow } from './useRowWindow';
 
 const ROW_HEIGHT = 48;
 const VIEW_HEIGHT = 336;
-/** Rows drawn above and below the visible ones. */
-const OVERSCAN = 60;
 const COLUMNS: [string, string][] = [
   ['Estado', 'w-24'], ['Repuesto / Producto', 'w-auto'], ['SKU', 'w-36'], ['Categoría', 'w-32'],
   ['Costo', 'w-24'], ['Venta', 'w-24'], ['Stock', 'w-20'], ['Ubicación', 'w-32'],
@@ -48,20 +47,17 @@ const PreviewRow = memo(function PreviewRow({ row }: { row: ImportPreviewRow }) 
 });
 
 export function ImportPreviewTable({ rows }: { rows: readonly ImportPreviewRow[] }) {
-  const [scrollTop, setScrollTop] = useState(0);
-  const first = Math.max(0, Math.floor(scrollTop / ROW_HEIGHT) - OVERSCAN);
-  const last = Math.min(rows.length, Math.ceil((scrollTop + VIEW_HEIGHT) / ROW_HEIGHT) + OVERSCAN);
+  const { first, last, above, below, onScroll } = useRowWindow(rows.length, ROW_HEIGHT, VIEW_HEIGHT);
   return (
-    <div className="overflow-y-auto rounded-xl border border-slate-700" style={{ maxHeight: VIEW_HEIGHT }}
-      onScroll={(event) => setScrollTop(event.currentTarget.scrollTop)}>
+    <div className="overflow-y-auto rounded-xl border border-slate-700" style={{ maxHeight: VIEW_HEIGHT }} onScroll={onScroll}>
       <table data-testid="preview-table" className="w-full table-fixed text-left text-slate-200">
         <thead className="sticky top-0 z-10 bg-slate-900 text-xs uppercase text-slate-400">
           <tr>{COLUMNS.map(([label, width]) => <th key={label} className={`${width} px-2 py-2 font-semibold`}>{label}</th>)}</tr>
         </thead>
         <tbody>
-          {first > 0 && <tr aria-hidden="true" style={{ height: first * ROW_HEIGHT }} />}
+          {above > 0 && <tr aria-hidden="true" style={{ height: above }} />}
           {rows.slice(first, last).map((row) => <PreviewRow key={row.index} row={row} />)}
-          {last < rows.length && <tr aria-hidden="true" style={{ height: (rows.length - last) * ROW_HEIGHT }} />}
+          {below > 0 && <tr aria-hidden="true" style={{ height: below }} />}
         </tbody>
       </table>
     </div>

@@ -2,6 +2,7 @@
 // the interface), it opens a workbook's bytes and answers the first sheet's rows.
 import { read, utils, type WorkBook } from '@e965/xlsx';
 import type { ImportRow } from './importColumns';
+import { isSoundZipPackage } from './zipPackage';
 
 /** A workbook that cannot be opened; the message is Spanish. */
 export class WorkbookError extends Error {
@@ -31,8 +32,28 @@ function looksLikeWorkbook(bytes: Uint8Array): boolean {
   return controls * 100 <= head.length;
 }
 
-function openWorkbook(bytes: Uint8Array): WorkBook {
+/**
+ * Whether an old BIFF stream (Excel 2 to 4, not in a compound file) is whole: its records, each a
+ * type and a length, follow one another inside the file up to an end-of-file record. The library
+ * reads past the end of a cut stream for minutes before it fails, so a cut one is refused here.
+ */
+export function isWholeBiffStream(bytes: Uint8Array): boolean {
+  const EOF_RECORD = 0x000a;
+  let at = 0;
+  while (at + 4 <= bytes.length) {
+    const type = bytes[at] | (bytes[at + 1] << 8);
+    const length = bytes[at + 2] | (bytes[at + 3] << 8);
+    at += 4 + length;
+    if (at > bytes.length) return false;
+    if (type === EOF_RECORD) return true;
+  }
+  return false;
+}
+
+async function openWorkbook(bytes: Uint8Array): Promise<WorkBook> {
   if (!looksLikeWorkbook(bytes)) throw new WorkbookError('el archivo no es un libro de Excel (.xlsx, .xls).');
+  const whole = startsWith(bytes, ZIP) ? await isSoundZipPackage(bytes) : bytes[0] !== 0x09 || isWholeBiffStream(bytes);
+  if (!whole) throw new WorkbookError('el libro está dañado o no se puede leer.');
   try {
     return read(bytes, {
       type: 'array', dense: true, sheets: 0, cellFormula: false, cellHTML: false, cellText: false, cellStyles: false, cellDates: false,
@@ -69,8 +90,8 @@ export function uniqueHeaders(names: readonly string[]): string[] {
  * value becomes a row keyed by them; empty cells give the empty text and number cells their
  * number (a 13-digit barcode keeps all its digits; a text cell keeps its leading zeros).
  */
-export function readWorkbookRows(bytes: Uint8Array): ImportRow[] {
-  const workbook = openWorkbook(bytes);
+export async function readWorkbookRows(bytes: Uint8Array): Promise<ImportRow[]> {
+  const workbook = await openWorkbook(bytes);
   const sheet = workbook.SheetNames.length > 0 ? workbook.Sheets[workbook.SheetNames[0]] : undefined;
   if (!sheet) throw new WorkbookError('el libro no tiene hojas.');
   const table = utils.sheet_to_json<unknown[]>(sheet, { header: 1, raw: true, defval: '', blankrows: false });

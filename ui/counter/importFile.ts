@@ -73,7 +73,7 @@ export async function readImportFile(file: ImportSource, progress?: ImportProgre
   try {
     const { readWorkbookRows } = await import('./excelReader');
     progress?.('parse', 0);
-    rows = readWorkbookRows(bytes);
+    rows = await readWorkbookRows(bytes);
     progress?.('parse', 1);
   } catch (error) {
     return { status: 'failed', message: EXCEL_ERROR_PREFIX + workbookMessage(error) };

@@ -247,7 +247,7 @@ describe('storing an import', () => {
   });
 
   it('a failed queue write leaves no part stored', async () => {
-    vi.spyOn(db.sync_queue, 'add').mockRejectedValueOnce(new Error('QuotaExceededError'));
+    vi.spyOn(db.sync_queue, 'bulkAdd').mockRejectedValueOnce(new Error('QuotaExceededError'));
     const preview = buildImportPreview([{ nombre: 'A' }, { nombre: 'B' }]);
     if ('error' in preview) throw new Error(preview.error);
     await expect(storeImportedParts(preview.rows, manager())).rejects.toThrow('QuotaExceededError');

@@ -1,7 +1,7 @@
 // Storing an import: the valid preview rows as new parts, each with its queue entry, all in one
 // transaction (a failure leaves neither parts nor entries), then an exchange with the local service.
 import { nowIso } from '../store/ids';
-import { saveSynced } from '../store/saveSynced';
+import { saveSyncedBulk } from '../store/saveSynced';
 import { syncManager, type SyncManager } from '../store/sync';
 import { importedPart, type ImportPreviewRow } from './importPreview';
 
@@ -13,7 +13,7 @@ export async function storeImportedParts(rows: readonly ImportPreviewRow[], mana
   const importTime = nowIso();
   const records = rows.filter((row) => row.isValid).map((row) => importedPart(row, importTime));
   if (records.length === 0) return 0;
-  await saveSynced(records.map((record) => ({ entity: 'inventory', action: 'CREATE', record })), manager, importTime);
+  await saveSyncedBulk('inventory', 'CREATE', records, manager, importTime);
   // Whether or not the interface counts itself online; an exchange already running answers at once.
   void manager.triggerSync();
   return records.length;

@@ -95,3 +95,32 @@ export async function saveSyncedBuilt(
 
   if (queued > 0) await manager.afterQueued();
 }
+
+/**
+ * saveSynced for many records of one table with one action (an import of thousands of parts): one
+ * bulk put of the records and one bulk add of their queue entries, in one transaction, then what
+ * saveSynced does after its commit.
+ */
+export async function saveSyncedBulk(
+  entity: SyncEntity,
+  action: Exclude<SyncAction, 'DELETE'>,
+  records: SyncedRecord[],
+  manager: SyncManager = syncManager,
+  stamp: string = nowIso(),
+): Promise<void> {
+  if (records.length === 0) return;
+  const db = manager.db;
+  const entries: SyncQueueEntry[] = records.map((record) => ({
+    entity,
+    action,
+    record_id: record.id,
+    data: record as Record<string, unknown>,
+    client_timestamp: stamp,
+  }));
+  await db.transaction('rw', [db.table(entity), db.sync_queue], async () => {
+    await db.table(entity).bulkPut(records);
+    await db.sync_queue.bulkAdd(entries);
+  });
+  await manager.afterQueued();
+}
+
