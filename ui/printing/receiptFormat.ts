@@ -36,6 +36,8 @@ export function money(amount: number | null | undefined, currencySymbol: string 
 }
 
 function localParts(isoTime: string): Date | null {
+  // A missing time (null from the local service) is no date, not the start of 1970.
+  if (typeof isoTime !== 'string') return null;
   const date = new Date(isoTime);
   return Number.isNaN(date.getTime()) ? null : date;
 }
@@ -49,11 +51,18 @@ export function formatLocalTime(isoTime: string): string {
   return `${date.getHours()}:${twoDigits(date.getMinutes())}:${twoDigits(date.getSeconds())}`;
 }
 
+/** Local calendar date in the Spanish (Spain) convention: 5/3/2026. An unreadable time stays as stored. */
+export function formatLocalDate(isoTime: string): string {
+  const date = localParts(isoTime);
+  if (!date) return String(isoTime ?? '');
+  return `${date.getDate()}/${date.getMonth() + 1}/${date.getFullYear()}`;
+}
+
 /** Local date and time in the Spanish (Spain) convention: 5/3/2026, 9:07:02. */
 export function formatLocalDateTime(isoTime: string): string {
   const date = localParts(isoTime);
   if (!date) return String(isoTime ?? '');
-  return `${date.getDate()}/${date.getMonth() + 1}/${date.getFullYear()}, ${formatLocalTime(isoTime)}`;
+  return `${formatLocalDate(isoTime)}, ${formatLocalTime(isoTime)}`;
 }
 
 /**

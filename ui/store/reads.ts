@@ -1,7 +1,7 @@
 // Small reads that screens need from the local database, so components never query it directly.
 import { offlineDb } from './db';
 import { SETTINGS_ROW_ID } from './defaults';
-import type { Customer, WorkOrder, WorkshopSettings } from './types';
+import type { Customer, InventoryItem, WorkOrder, WorkshopSettings } from './types';
 
 /** The `customers` record an order names, or null when it names none, there is none, or it cannot be read. */
 export async function readOrderCustomer(order: WorkOrder): Promise<Customer | null> {
@@ -25,4 +25,9 @@ export async function readSettingsRow(): Promise<WorkshopSettings | undefined> {
   } catch {
     return undefined;
   }
+}
+
+/** The inventory items with stock above 0, in table order. Rejects when the table cannot be read. */
+export async function readPartsInStock(): Promise<InventoryItem[]> {
+  return (await offlineDb.inventory.toArray()).filter((item) => item.stock > 0);
 }

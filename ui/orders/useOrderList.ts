@@ -1,0 +1,57 @@
+// The order list's data: every work order with its customer, newest first, and the counts per
+// status. Read on first showing and again on `reload`; the rows last read stay shown meanwhile,
+// and a read that a newer one overtook is dropped.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { offlineDb } from '../store/db';
+import { readAllInChunks } from '../store/readInChunks';
+import type { Customer, WorkOrder } from '../store/types';
+import { buildEntries, countByStatus, withChangedOrder, type OrderListEntry } from './orderListLogic';
+
+export interface OrderListData {
+  entries: OrderListEntry[];
+  counts: Map<string, number>;
+}
+
+const EMPTY: OrderListData = { entries: [], counts: new Map() };
+
+export function useOrderList() {
+  const [data, setData] = useState<OrderListData>(EMPTY);
+  const [loaded, setLoaded] = useState(false);
+  const [loadError, setLoadError] = useState<string | null>(null);
+  const latest = useRef(0);
+
+  const reload = useCallback(async () => {
+    const read = ++latest.current;
+    try {
+      const [orders, customers] = await Promise.all([
+        readAllInChunks(offlineDb.work_orders),
+        readAllInChunks<Customer>(offlineDb.customers),
+      ]);
+      if (read !== latest.current) return;
+      const entries = buildEntries(orders, new Map(customers.map((customer) => [customer.id, customer])));
+      setData({ entries, counts: countByStatus(entries) });
+      setLoaded(true);
+      setLoadError(null);
+    } catch (error) {
+      if (read !== latest.current) return;
+      console.error('[Orders] Error leyendo las órdenes:', error);
+      setLoadError(`No se pudieron leer las órdenes de la base local: ${error instanceof Error ? error.message : String(error)}`);
+    }
+  }, []);
+
+  /** Shows a just-stored change of one order at once, ahead of the re-read. */
+  const showChanged = useCallback((order: WorkOrder) => {
+    setData((current) => {
+      const entries = withChangedOrder(current.entries, order);
+      return { entries, counts: countByStatus(entries) };
+    });
+  }, []);
+
+  useEffect(() => {
+    void reload();
+    // A read still running when the screen goes away is dropped.
+    return () => { latest.current += 1; };
+  }, [reload]);
+
+  return { ...data, loaded, loadError, reload, showChanged };
+}
