@@ -37,7 +37,7 @@ const COLUMNS: { label: string; width: string; right?: boolean }[] = [
 const ROW_ESTIMATE_PX = 62;
 
 export function WorkOrderList({ settings, onOpenNewOrder, onEditOrder, onPrintThermal, onPrintSheet }: WorkOrderListProps) {
-  const { entries, counts, loaded, loadError, reload, showChanged } = useOrderList();
+  const { entries, counts, loaded, loadError, showChanged } = useOrderList();
   const [search, setSearch] = useState('');
   const [filter, setFilter] = useState<StatusFilter>('ALL');
   const [warrantyEntry, setWarrantyEntry] = useState<OrderListEntry | null>(null);
@@ -71,7 +71,6 @@ export function WorkOrderList({ settings, onOpenNewOrder, onEditOrder, onPrintTh
       if (!changed) return;
       showChanged(changed);
       if (status === 'DELIVERED') setDeliveredOrder(changed);
-      void reload();
     } catch (error) {
       console.error('[Orders] Error cambiando el estado:', error);
       const detail = error instanceof Error && error.message ? `: ${error.message}` : '';
@@ -153,7 +152,6 @@ export function WorkOrderList({ settings, onOpenNewOrder, onEditOrder, onPrintTh
           onClaimProcessed={(order) => {
             setWarrantyEntry(null);
             showChanged(order);
-            void reload();
           }} />
       )}
       {deliveredOrder && (

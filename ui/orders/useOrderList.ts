@@ -1,6 +1,8 @@
 // The order list's data: every work order with its customer, newest first, and the counts per
-// status. Read on first showing and again on `reload`; the rows last read stay shown meanwhile,
-// and a read that a newer one overtook is dropped.
+// status. Read on first showing and again after every change of either table, whoever made it
+// (this screen, the intake form, an exchange with the local service); the rows last read stay
+// shown meanwhile, and a read that a newer one overtook is dropped.
+import { liveQuery } from 'dexie';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { offlineDb } from '../store/db';
 import { readAllInChunks } from '../store/readInChunks';
@@ -48,10 +50,15 @@ export function useOrderList() {
   }, []);
 
   useEffect(() => {
-    void reload();
+    // Counting is enough to be told of every write to the two tables; each one starts a re-read.
+    const changes = liveQuery(() => Promise.all([offlineDb.work_orders.count(), offlineDb.customers.count()]));
+    const subscription = changes.subscribe({ next: () => void reload(), error: () => void reload() });
     // A read still running when the screen goes away is dropped.
-    return () => { latest.current += 1; };
+    return () => {
+      subscription.unsubscribe();
+      latest.current += 1;
+    };
   }, [reload]);
 
-  return { ...data, loaded, loadError, reload, showChanged };
+  return { ...data, loaded, loadError, showChanged };
 }

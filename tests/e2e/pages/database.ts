@@ -37,12 +37,18 @@ export async function putRecords(page: Page, records: Record<string, Row[]>): Pr
   }), records);
 }
 
-/** Marks the first-run setup as done with the lock off, so the interface opens as administrator. */
-export async function openAsAdministrator(page: Page): Promise<void> {
+/**
+ * Marks the first-run setup as done with the lock off, so the interface opens as administrator;
+ * `records` are stored with it, before the page shows again.
+ */
+export async function openAsAdministrator(page: Page, records: Record<string, Row[]> = {}): Promise<void> {
   await page.goto('/');
   await expect.poll(async () => (await readTables(page, ['settings'])).settings.length, { timeout: 30_000 }).toBe(1);
   const [settings] = (await readTables(page, ['settings'])).settings;
-  await putRecords(page, { settings: [{ ...settings, name: 'Taller Ñandú', is_initial_setup_completed: true, pin_lock_enabled: false, technicians: [], tech_pin: '' }] });
+  await putRecords(page, {
+    ...records,
+    settings: [{ ...settings, name: 'Taller Ñandú', is_initial_setup_completed: true, pin_lock_enabled: false, technicians: [], tech_pin: '' }],
+  });
   await page.evaluate(() => localStorage.setItem('quintavelloro_initial_setup_completed', 'true'));
   await page.reload();
 }
