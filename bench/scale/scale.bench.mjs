@@ -7,6 +7,7 @@
 import { chromium } from 'playwright-core';
 import { serveDist, watchLongTasks } from '../lib/chromiumPage.mjs';
 import { startSyncPeer } from '../../tools/sync-peer/server.mjs';
+import { fillWorkshop, serveDist, typePerKey, watchLongTasks } from './workshopData.mjs';
 
 const CUSTOMERS = Number(process.env.QV_BENCH_CUSTOMERS ?? 20_000);
 const ORDERS = Number(process.env.QV_BENCH_ORDERS ?? 60_000);
@@ -36,61 +37,7 @@ try {
   await page.getByText('Configuración Inicial Segura').waitFor({ timeout: 60_000 });
 
   const fillStart = Date.now();
-  await page.evaluate(async ({ customers, orders, queued, technicians, adminPin }) => {
-    const db = await new Promise((resolve, reject) => {
-      const request = indexedDB.open('QuintavelloroDB');
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
-    });
-    const done = (tx) => new Promise((resolve, reject) => { tx.oncomplete = resolve; tx.onerror = () => reject(tx.error); });
-    const read = (store, key) => new Promise((resolve) => {
-      const request = db.transaction(store).objectStore(store).get(key);
-      request.onsuccess = () => resolve(request.result);
-    });
-    const sampleOrder = await new Promise((resolve) => {
-      const request = db.transaction('work_orders').objectStore('work_orders').getAll();
-      request.onsuccess = () => resolve(request.result[0]);
-    });
-    const settings = await read('settings', 'workshop_default');
-    const names = ['María', 'José', 'Ana', 'Luis', 'Carmen', 'Pedro', 'Lucía', 'Jorge', 'Elena', 'Andrés'];
-    const surnames = ['Pérez', 'González', 'Rodríguez', 'Martínez', 'López', 'Sánchez', 'Ramírez', 'Torres', 'Flores', 'Rivas'];
-    const day = (i) => new Date(Date.UTC(2019, 0, 1) + i * 3_600_000).toISOString();
-
-    let tx = db.transaction(['customers', 'settings'], 'readwrite');
-    for (let i = 0; i < customers; i++) {
-      tx.objectStore('customers').put({
-        id: `cust_bench_${i}`, name: `${names[i % 10]} ${surnames[(i / 10 | 0) % 10]} ${i}`,
-        phone: `0414${String(5_000_000 + i)}`, document_id: `V-${10_000_000 + i}`, created_at: day(i),
-      });
-    }
-    tx.objectStore('settings').put({
-      ...settings, name: 'Taller Años de Uso', admin_pin: adminPin, is_initial_setup_completed: true, pin_lock_enabled: true,
-      technicians: Array.from({ length: technicians }, (_, i) => ({
-        id: `tech_${i}`, name: `Técnico ${i}`, pin: String(100_000 + i), active: i % 7 !== 0, created_at: day(i),
-      })),
-    });
-    await done(tx);
-    for (let start = 0; start < orders; start += 10_000) {
-      tx = db.transaction('work_orders', 'readwrite');
-      for (let i = start; i < Math.min(orders, start + 10_000); i++) {
-        tx.objectStore('work_orders').put({
-          ...sampleOrder, id: `wo_bench_${i}`, order_number: `OT-${2019 + (i / 12_000 | 0)}-${String(i + 2).padStart(4, '0')}`,
-          customer_id: `cust_bench_${i % customers}`, status: i % 5 ? 'DELIVERED' : 'RECEIVED', created_at: day(i), updated_at: day(i),
-        });
-      }
-      await done(tx);
-    }
-    tx = db.transaction('sync_queue', 'readwrite');
-    for (let i = 0; i < queued; i++) {
-      tx.objectStore('sync_queue').add({
-        entity: 'work_orders', action: 'UPDATE', record_id: `wo_bench_${i}`,
-        data: { ...sampleOrder, id: `wo_bench_${i}` }, client_timestamp: day(i),
-      });
-    }
-    await done(tx);
-    db.close();
-  }, { customers: CUSTOMERS, orders: ORDERS, queued: QUEUED, technicians: TECHNICIANS, adminPin: ADMIN_PIN });
-  await page.evaluate(() => localStorage.setItem('quintavelloro_initial_setup_completed', 'true'));
+  await fillWorkshop(page, { customers: CUSTOMERS, orders: ORDERS, queued: QUEUED, technicians: TECHNICIANS, adminPin: ADMIN_PIN });
   console.log(`filled ${CUSTOMERS} customers, ${ORDERS} work orders, ${QUEUED} queued changes, ${TECHNICIANS} technicians in ${fmt(Date.now() - fillStart)}`);
 
   // Start-up: a reload until the lock screen answers, then the administrator PIN until the main screen.
@@ -121,18 +68,7 @@ try {
   await search.click();
   for (const text of ['maría pérez', '0414500', 'v-1001', 'zzzz nadie']) {
     await search.fill('');
-    for (const char of text) {
-      const ms = await page.evaluate(async (c) => {
-        const input = document.querySelector('[data-testid="customer-search-input"]');
-        const start = performance.now();
-        const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-        setter.call(input, input.value + c);
-        input.dispatchEvent(new Event('input', { bubbles: true }));
-        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-        return performance.now() - start;
-      }, char);
-      perKey.push(ms);
-    }
+    perKey.push(...await typePerKey(page, '[data-testid="customer-search-input"]', text));
   }
   console.log(`customer search per keystroke over ${perKey.length} keystrokes: median ${fmt(median(perKey))}, worst ${fmt(Math.max(...perKey))} (longest task ${fmt(await longest())})`);
 

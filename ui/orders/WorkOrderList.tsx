@@ -7,7 +7,7 @@ import { useDeferredValue, useMemo, useRef, useState } from 'react';
 import { PrintPromptDialog } from '../printing/PrintPromptDialog';
 import type { WorkOrder, WorkOrderStatus, WorkshopSettings } from '../store/types';
 import { deliveryPromptDetails, DELIVERY_DOCUMENT_TYPE, DELIVERY_PROMPT_TITLE } from './deliveryPrompt';
-import { filterEntries, type OrderListEntry, type StatusFilter } from './orderListLogic';
+import { NarrowingFilter, type OrderListEntry, type StatusFilter } from './orderListLogic';
 import { OrderRow } from './OrderRow';
 import { FilterChip, ScreenSearchBox } from './ScreenFilters';
 import { changeOrderStatus, STATUS_CHANGE_FAILED } from './statusChange';
@@ -47,7 +47,10 @@ export function WorkOrderList({ settings, onOpenNewOrder, onEditOrder, onPrintTh
 
   // Typing stays immediate; the filtering of a long list follows as soon as the page is free.
   const deferredSearch = useDeferredValue(search);
-  const visible = useMemo(() => filterEntries(entries, filter, deferredSearch), [entries, filter, deferredSearch]);
+  const narrowing = useRef<NarrowingFilter | null>(null);
+  narrowing.current ??= new NarrowingFilter();
+  const filterer = narrowing.current;
+  const visible = useMemo(() => filterer.apply(entries, filter, deferredSearch), [filterer, entries, filter, deferredSearch]);
 
   const scrollRef = useRef<HTMLDivElement>(null);
   const virtualizer = useVirtualizer({

@@ -4,7 +4,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { offlineDb } from '../store/db';
 import { SAMPLE_INVENTORY, SAMPLE_WORK_ORDER } from '../store/defaults';
 import type { Customer, InventoryItem, WorkOrder } from '../store/types';
-import { buildEntries, countByStatus, filterEntries } from './orderListLogic';
+import { countByStatus, entryOf, filterEntries, NarrowingFilter, newestFirst } from './orderListLogic';
 import { changeOrderStatus } from './statusChange';
 import { statusStyle } from './statusStyles';
 import {
@@ -85,7 +85,7 @@ describe('order list filter', () => {
     // From the local service with fields missing and a status this version does not know.
     { id: 'wo_9', order_number: 'OT-2026-0009', status: 'ON_HOLD' } as unknown as WorkOrder,
   ];
-  const entries = buildEntries(orders, customers);
+  const entries = orders.map((o) => entryOf(o, customers.get(o.customer_id))).sort(newestFirst);
 
   it('sorts newest first, equal times by descending id; orders without a time come last', () => {
     expect(entries.map((e) => e.order.id)).toEqual(['wo_2', 'wo_4', 'wo_3', 'wo_1', 'wo_9']);
@@ -95,6 +95,17 @@ describe('order list filter', () => {
     const counts = countByStatus(entries);
     expect(Object.fromEntries(counts)).toEqual({ RECEIVED: 1, DELIVERED: 3, ON_HOLD: 1 });
     expect(statusStyle('ON_HOLD').label).toBe('Recibido');
+  });
+
+  it('a search typed on narrows the last result, and starts afresh when the filter or the list changes', () => {
+    const narrowing = new NarrowingFilter();
+    const ids = (found: { order: WorkOrder }[]) => found.map((e) => e.order.id);
+    expect(ids(narrowing.apply(entries, 'ALL', 'ot-2026-000'))).toEqual(['wo_2', 'wo_4', 'wo_3', 'wo_1', 'wo_9']);
+    expect(ids(narrowing.apply(entries, 'ALL', 'ot-2026-0004'))).toEqual(['wo_4']);
+    expect(ids(narrowing.apply(entries, 'ALL', 'ot-2026-000'))).toEqual(['wo_2', 'wo_4', 'wo_3', 'wo_1', 'wo_9']);
+    expect(ids(narrowing.apply(entries, 'DELIVERED', 'ot-2026-000'))).toEqual(['wo_2', 'wo_4', 'wo_3']);
+    expect(ids(narrowing.apply(entries, 'ALL', 'ot-2026-0001'))).toEqual(['wo_1']);
+    expect(ids(narrowing.apply([...entries], 'ALL', 'ot-2026-0001 '))).toEqual(['wo_1']);
   });
 
   it.each<[string, string, string[]]>([
@@ -107,6 +118,7 @@ describe('order list filter', () => {
     ['', 'RECEIVED', ['wo_1']],
     ['0009', 'ALL', ['wo_9']],
     ['.*', 'ALL', []],
+    ['ot-2026-0002marca', 'ALL', []],
     ['x'.repeat(10_000), 'ALL', []],
   ])('search %j under %s', (text, filter, ids) => {
     expect(filterEntries(entries, filter as never, text).map((e) => e.order.id)).toEqual(ids);

@@ -5,9 +5,9 @@
 import { liveQuery } from 'dexie';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { offlineDb } from '../store/db';
-import { readAllInChunks } from '../store/readInChunks';
+import { forEachChunk, readAllInChunks } from '../store/readInChunks';
 import type { Customer, WorkOrder } from '../store/types';
-import { buildEntries, countByStatus, withChangedOrder, type OrderListEntry } from './orderListLogic';
+import { countByStatus, entryOf, newestFirst, withChangedOrder, type OrderListEntry } from './orderListLogic';
 
 export interface OrderListData {
   entries: OrderListEntry[];
@@ -25,12 +25,15 @@ export function useOrderList() {
   const reload = useCallback(async () => {
     const read = ++latest.current;
     try {
-      const [orders, customers] = await Promise.all([
-        readAllInChunks(offlineDb.work_orders),
-        readAllInChunks<Customer>(offlineDb.customers),
-      ]);
+      const customers = new Map((await readAllInChunks<Customer>(offlineDb.customers)).map((customer) => [customer.id, customer]));
+      // Each slice of orders becomes list entries as it arrives, so no single step handles them all.
+      const entries: OrderListEntry[] = [];
+      await forEachChunk(offlineDb.work_orders, (orders) => {
+        for (const order of orders) entries.push(entryOf(order, customers.get(order.customer_id)));
+        return read === latest.current;
+      });
       if (read !== latest.current) return;
-      const entries = buildEntries(orders, new Map(customers.map((customer) => [customer.id, customer])));
+      entries.sort(newestFirst);
       setData({ entries, counts: countByStatus(entries) });
       setLoaded(true);
       setLoadError(null);

@@ -1,27 +1,37 @@
 // Reading a whole table, or walking it until enough records match, a slice of records at a time in
-// ascending key order. A workshop after years of use has tens of thousands of orders: one read of
-// them all would hold the page for the whole decoding, slices let it paint and take keys between.
+// ascending key order. A workshop after years of use has tens of thousands of orders: the page
+// decodes every record read in one piece, so one read of them all would hold it for seconds;
+// small slices let it paint and take keys between them.
 import type { Table } from 'dexie';
 
-export const READ_CHUNK = 2000;
+/** Records per slice: each slice's decoding stays well under a frame budget's worth of 50 ms. */
+export const READ_CHUNK = 250;
 
 type Keyed = { id: string };
 
-async function nextChunk<T extends Keyed>(table: Table<T, string>, after: string | undefined, size: number): Promise<T[]> {
-  return after === undefined
-    ? table.orderBy(':id').limit(size).toArray()
-    : table.where(':id').above(after).limit(size).toArray();
+/**
+ * Hands `visit` the table's records slice by slice in ascending key order, until the table ends
+ * or `visit` answers false.
+ */
+export async function forEachChunk<T extends Keyed>(
+  table: Table<T, string>,
+  visit: (chunk: T[]) => boolean | void,
+  size = READ_CHUNK,
+): Promise<void> {
+  for (let after: string | undefined; ;) {
+    const chunk = after === undefined
+      ? await table.orderBy(':id').limit(size).toArray()
+      : await table.where(':id').above(after).limit(size).toArray();
+    if (visit(chunk) === false || chunk.length < size) return;
+    after = chunk[chunk.length - 1].id;
+  }
 }
 
 /** Every record of the table in ascending key order. */
 export async function readAllInChunks<T extends Keyed>(table: Table<T, string>, size = READ_CHUNK): Promise<T[]> {
   const all: T[] = [];
-  for (let after: string | undefined; ;) {
-    const chunk = await nextChunk(table, after, size);
-    for (const record of chunk) all.push(record);
-    if (chunk.length < size) return all;
-    after = chunk[chunk.length - 1].id;
-  }
+  await forEachChunk(table, (chunk) => { for (const record of chunk) all.push(record); }, size);
+  return all;
 }
 
 /**
@@ -36,14 +46,15 @@ export async function findInChunks<T extends Keyed>(
   size = READ_CHUNK,
 ): Promise<T[] | null> {
   const found: T[] = [];
-  for (let after: string | undefined; ;) {
-    if (cancelled()) return null;
-    const chunk = await nextChunk(table, after, size);
+  if (cancelled()) return null;
+  let calledOff = false;
+  await forEachChunk(table, (chunk) => {
     for (const record of chunk) {
       if (test(record)) found.push(record);
-      if (found.length >= limit) return found;
+      if (found.length >= limit) return false;
     }
-    if (chunk.length < size) return found;
-    after = chunk[chunk.length - 1].id;
-  }
+    calledOff = cancelled();
+    return !calledOff;
+  }, size);
+  return calledOff ? null : found;
 }

@@ -1,0 +1,119 @@
+// The pieces the benchmarks of a workshop after years of use share: the built interface served on
+// loopback, the years of data put straight into the page's database, and the longest main-thread
+// task of a step.
+import http from 'node:http';
+import { createReadStream, statSync } from 'node:fs';
+import path from 'node:path';
+
+/** Serves dist/ on a free loopback port; returns its origin and a close function. */
+export async function serveDist() {
+  const dist = path.resolve('dist');
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.woff2': 'font/woff2', '.png': 'image/png' };
+  const server = http.createServer((req, res) => {
+    let file = path.join(dist, decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    if (!file.startsWith(dist)) return res.writeHead(403).end();
+    try {
+      if (statSync(file).isDirectory()) file = path.join(file, 'index.html');
+    } catch {
+      return res.writeHead(404).end();
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+    createReadStream(file).pipe(res);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { origin: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
+}
+
+/**
+ * Fills the open page's database (the interface must have created it): `customers` customers,
+ * `orders` work orders (every fifth RECEIVED, the others DELIVERED), `queued` queued changes,
+ * `technicians` technician accounts, the administrator PIN `adminPin`, setup done and the PIN lock
+ * on; the next reload starts on the lock screen.
+ */
+export async function fillWorkshop(page, sizes) {
+  await page.evaluate(async ({ customers, orders, queued, technicians, adminPin }) => {
+    const db = await new Promise((resolve, reject) => {
+      const request = indexedDB.open('QuintavelloroDB');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    const done = (tx) => new Promise((resolve, reject) => { tx.oncomplete = resolve; tx.onerror = () => reject(tx.error); });
+    const read = (store, key) => new Promise((resolve) => {
+      const request = db.transaction(store).objectStore(store).get(key);
+      request.onsuccess = () => resolve(request.result);
+    });
+    const sampleOrder = await new Promise((resolve) => {
+      const request = db.transaction('work_orders').objectStore('work_orders').getAll();
+      request.onsuccess = () => resolve(request.result[0]);
+    });
+    const settings = await read('settings', 'workshop_default');
+    const names = ['María', 'José', 'Ana', 'Luis', 'Carmen', 'Pedro', 'Lucía', 'Jorge', 'Elena', 'Andrés'];
+    const surnames = ['Pérez', 'González', 'Rodríguez', 'Martínez', 'López', 'Sánchez', 'Ramírez', 'Torres', 'Flores', 'Rivas'];
+    const day = (i) => new Date(Date.UTC(2019, 0, 1) + i * 3_600_000).toISOString();
+
+    let tx = db.transaction(['customers', 'settings'], 'readwrite');
+    for (let i = 0; i < customers; i++) {
+      tx.objectStore('customers').put({
+        id: `cust_bench_${i}`, name: `${names[i % 10]} ${surnames[(i / 10 | 0) % 10]} ${i}`,
+        phone: `0414${String(5_000_000 + i)}`, document_id: `V-${10_000_000 + i}`, created_at: day(i),
+      });
+    }
+    tx.objectStore('settings').put({
+      ...settings, name: 'Taller Años de Uso', admin_pin: adminPin, is_initial_setup_completed: true, pin_lock_enabled: true,
+      technicians: Array.from({ length: technicians }, (_, i) => ({
+        id: `tech_${i}`, name: `Técnico ${i}`, pin: String(100_000 + i), active: i % 7 !== 0, created_at: day(i),
+      })),
+    });
+    await done(tx);
+    for (let start = 0; start < orders; start += 10_000) {
+      tx = db.transaction('work_orders', 'readwrite');
+      for (let i = start; i < Math.min(orders, start + 10_000); i++) {
+        tx.objectStore('work_orders').put({
+          ...sampleOrder, id: `wo_bench_${i}`, order_number: `OT-${2019 + (i / 12_000 | 0)}-${String(i + 2).padStart(4, '0')}`,
+          customer_id: `cust_bench_${i % customers}`, status: i % 5 ? 'DELIVERED' : 'RECEIVED', created_at: day(i), updated_at: day(i),
+        });
+      }
+      await done(tx);
+    }
+    tx = db.transaction('sync_queue', 'readwrite');
+    for (let i = 0; i < queued; i++) {
+      tx.objectStore('sync_queue').add({
+        entity: 'work_orders', action: 'UPDATE', record_id: `wo_bench_${i}`,
+        data: { ...sampleOrder, id: `wo_bench_${i}` }, client_timestamp: day(i),
+      });
+    }
+    await done(tx);
+    db.close();
+  }, sizes);
+  await page.evaluate(() => localStorage.setItem('quintavelloro_initial_setup_completed', 'true'));
+}
+
+/** Collects the page's long tasks (over 50 ms) from now on; returns a reader of the longest one. */
+export async function watchLongTasks(page) {
+  await page.evaluate(() => {
+    window.__longest = 0;
+    if (window.__observer) return;
+    window.__observer = new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.__longest = Math.max(window.__longest, entry.duration);
+    });
+    window.__observer.observe({ type: 'longtask' });
+  });
+  return () => page.evaluate(() => window.__longest);
+}
+
+/** Types `text` one character at a time into the input `selector` finds; each keystroke's time until the next paint. */
+export async function typePerKey(page, selector, text) {
+  const perKey = [];
+  for (const char of text) {
+    perKey.push(await page.evaluate(async ({ css, c }) => {
+      const input = document.querySelector(css);
+      const start = performance.now();
+      const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+      setter.call(input, input.value + c);
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+      await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+      return performance.now() - start;
+    }, { css: selector, c: char }));
+  }
+  return perKey;
+}
