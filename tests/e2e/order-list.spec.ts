@@ -47,12 +47,31 @@ test.beforeEach(({ page }) => {
 });
 test.afterEach(() => expect(pageErrors).toEqual([]));
 
-test('delivering collects the balance once, and a second delivery keeps the first time', async ({ page }) => {
+test('delivering collects the balance once (a failed write, nothing at all), and a second delivery keeps the first time', async ({ page }) => {
   await openAsAdministrator(page, { customers: [customer], work_orders: [order('wo_e2e_1', 'OT-2026-0101', { status: 'READY' })] });
   const list = new OrderList(page);
   await list.open();
   await expect(list.row('OT-2026-0101')).toContainText('$12.50');
   await expect(list.row('OT-2026-0101')).toContainText('Total: $50.00');
+
+  // A write that fails leaves nothing behind and says so.
+  await page.evaluate(() => {
+    const original = IDBObjectStore.prototype.put;
+    (window as unknown as { restorePut: () => void }).restorePut = () => { IDBObjectStore.prototype.put = original; };
+    IDBObjectStore.prototype.put = function (this: IDBObjectStore, ...args: Parameters<IDBObjectStore['put']>) {
+      if (this.name === 'work_orders') throw new DOMException('Disco lleno', 'QuotaExceededError');
+      return original.apply(this, args);
+    };
+  });
+  await list.status('OT-2026-0101').selectOption({ label: 'Entregado' });
+  await expect(page.getByRole('alert')).toContainText('No se pudo cambiar el estado de la orden OT-2026-0101');
+  await expect(page.getByRole('alert')).toContainText('No se guardó ningún cambio');
+  await expect(list.status('OT-2026-0101')).toHaveValue('READY');
+  await expect(list.prompt()).toHaveCount(0);
+  const untouched = await readTables(page, ['cash_movements', 'sync_queue']);
+  expect(untouched.cash_movements.filter((m) => m.reference_order_id === 'wo_e2e_1')).toEqual([]);
+  expect(untouched.sync_queue).toEqual([]);
+  await page.evaluate(() => (window as unknown as { restorePut: () => void }).restorePut());
 
   await list.status('OT-2026-0101').selectOption({ label: 'Entregado' });
   const prompt = list.prompt();
