@@ -130,7 +130,8 @@ export function AppRoot() {
         return (
           <GlobalSearchDialog
             isOpen
-            onClose={closeDialog}
+            // A pick opens its form first and then closes the search: that close leaves the form open.
+            onClose={() => setDialog((current) => (current?.kind === 'GLOBAL_SEARCH' ? null : current))}
             onSelectOrder={(order) => openForm(order, null)}
             onSelectCustomer={closeDialog}
             onSelectPart={closeDialog}
