@@ -253,6 +253,7 @@ test('global search finds an order by IMEI and opens it; picks and keys close it
     order('wo_e2e_7', 'OT-2026-0107', { imei_or_serial: '356789012345678', reported_issue: 'Pantalla rota' }),
   ] });
   await page.getByRole('button', { name: /Buscar OT, cliente, DNI/ }).click();
+  const palette = page.getByRole('dialog', { name: 'Búsqueda global' });
   const input = page.getByPlaceholder('Búsqueda global instantánea: Órdenes, Clientes, Repuestos o Catálogo...');
   await expect(input).toBeFocused();
   await expect(page.getByText('Escribe el número de orden, cliente, IMEI, repuesto o modelo para buscar en todo el sistema.')).toBeVisible();
@@ -262,18 +263,18 @@ test('global search finds an order by IMEI and opens it; picks and keys close it
   await input.fill('.*[(');
   await expect(page.getByText('No se encontraron coincidencias para ".*[("')).toBeVisible();
   await input.fill('lucía');
-  await expect(page.getByText('Clientes (1)')).toBeVisible();
+  await expect(palette.getByText('Clientes (1)')).toBeVisible();
   await input.fill('56789012345');
-  await expect(page.getByText('Órdenes de Trabajo (1)')).toBeVisible();
-  await expect(page.getByText('Clientes (1)')).toHaveCount(0);
-  await page.getByRole('button', { name: /OT-2026-0107/ }).click();
+  await expect(palette.getByText('Órdenes de Trabajo (1)')).toBeVisible();
+  await expect(palette.getByText('Clientes (1)')).toHaveCount(0);
+  await palette.getByRole('button', { name: /OT-2026-0107/ }).click();
   await expect(page.getByTestId('work-order-form')).toContainText('Modificar Orden OT-2026-0107');
   await page.getByTestId('work-order-form').getByTitle('Cerrar').click();
 
   // Escape closes it; a picked customer only closes it.
   await page.getByRole('button', { name: /Buscar OT, cliente, DNI/ }).click();
   await input.fill('V-777');
-  await page.getByRole('button', { name: /Lucía Fernández/ }).click();
+  await palette.getByRole('button', { name: /Lucía Fernández/ }).click();
   await expect(input).toHaveCount(0);
   await expect(page.getByTestId('work-order-form')).toHaveCount(0);
   await page.getByRole('button', { name: /Buscar OT, cliente, DNI/ }).click();
