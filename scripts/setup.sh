@@ -9,7 +9,7 @@ PACKAGES=(
   libwebkit2gtk-4.1-dev libbrotli-dev brotli libsodium-dev nlohmann-json3-dev
   libcups2-dev cups cups-bsd cups-client
   googletest libgtest-dev
-  xvfb xauth imagemagick xdotool
+  xvfb xauth imagemagick xdotool x11-utils
   g++-mingw-w64-x86-64 wine64 wine
   chromium
   libcurl4-openssl-dev minisign openssl

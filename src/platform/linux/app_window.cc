@@ -18,6 +18,7 @@
 #include "launcher_system_linux.h"
 #include "page_events.h"
 #include "page_source.h"
+#include "pointer_retest.h"
 #include "profile_dir.h"
 #include "updater_channel.h"
 #include "window_icon.h"
@@ -120,6 +121,7 @@ std::expected<void, std::string> run_application() {
   bridge.attach(WEBKIT_WEB_VIEW(view));
   updates->attach(WEBKIT_WEB_VIEW(view));
   connect_page_events(context.get(), WEBKIT_WEB_VIEW(view));
+  retest_pointer_target_on_redraw(WEBKIT_WEB_VIEW(view));
 
   GtkWidget* window = create_window();
   gtk_container_add(GTK_CONTAINER(window), view);
