@@ -95,6 +95,48 @@ test('parts are created, found, edited and deleted, each save queued', async ({ 
   expect((await inventory.inventoryQueue())[2]).toEqual(['DELETE', part.id, { id: part.id }]);
 });
 
+test('a technician has no import button but keeps the part editor', async ({ page }) => {
+  const frame = new FramePage(page);
+  await frame.open();
+  await frame.completeSetup({ name: 'Taller Stock', adminPin: '4826', techName: 'Ana', techPin: '7391' });
+  await frame.lock();
+  await page.keyboard.type('7391');
+  await expect(frame.roleBadge).toHaveText('TÉCNICO');
+  const inventory = new InventoryPage(page);
+  await inventory.open();
+  await expect(inventory.byTestId('import-inventory-btn')).toHaveCount(0);
+  await inventory.byTestId('new-part-modal-btn').click();
+  await inventory.field('Nombre / Descripción Completa *').fill('Mica templada');
+  await inventory.save();
+  await expect(inventory.row('Mica templada')).toBeVisible();
+});
+
+test('a file of 20,000 rows shows the reading progress before its preview', async ({ page }) => {
+  const inventory = await openInventory(page);
+  await inventory.openImport();
+  // What appears, in order: the progress line, then the preview's count.
+  await page.evaluate(() => {
+    const seen: string[] = [];
+    (window as unknown as { __seen: string[] }).__seen = seen;
+    new MutationObserver(() => {
+      for (const id of ['import-progress', 'valid-count-badge']) {
+        if (document.querySelector(`[data-testid=${id}]`) && seen[seen.length - 1] !== id) seen.push(id);
+      }
+    }).observe(document.body, { childList: true, subtree: true });
+  });
+  const lines = ['nombre;sku;costo;stock', ...Array.from({ length: 20_000 }, (_, i) => `Repuesto ${i};S-${i};${i % 90},50;${i % 7}`)];
+  await inventory.byTestId('file-input').setInputFiles({ name: 'grande.csv', mimeType: 'text/csv', buffer: Buffer.from(lines.join('\n')) });
+  await expect(inventory.byTestId('valid-count-badge')).toHaveText('Listos: 20000', { timeout: 30_000 });
+  await expect(inventory.byTestId('import-progress')).toBeHidden();
+  const seen = await page.evaluate(() => (window as unknown as { __seen: string[] }).__seen);
+  expect(seen.indexOf('import-progress')).toBe(0);
+  expect(seen[seen.length - 1]).toBe('valid-count-badge');
+  // Only the rows in view are drawn; the last one is reached by scrolling.
+  const box = inventory.byTestId('preview-table').locator('..');
+  await box.evaluate((element) => { element.scrollTop = element.scrollHeight; });
+  await expect(inventory.previewRows.last()).toContainText('Repuesto 19999');
+});
+
 test('a scanned code fills the search, or both codes of the open editor', async ({ page }) => {
   await page.clock.install();
   const inventory = await openInventory(page);

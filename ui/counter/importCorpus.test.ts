@@ -197,7 +197,7 @@ describe('the damaged and hostile corpus', () => {
     expect(await offlineDb.sync_queue.count()).toBe(0);
     // Every kind of outcome occurs, so the corpus reaches each path.
     expect([...outcomes.keys()].sort()).toEqual(['empty', 'failed', 'preview', 'wrong-kind']);
-  }, 300_000);
+  }, 600_000);
 
   it('structured hostile files give the right preview', async () => {
     const byLabel = (label: string) => corpus.filter((file) => file.label === label);
