@@ -1,6 +1,7 @@
 // The counter and the till through the real application: a scanned and clicked sale, an expense.
 import { expect, test, type Page } from '@playwright/test';
 import { openAsAdministrator, putRecords, readTables, type Row } from './pages/database';
+import { scanCode, typeWithGaps } from './pages/keyboardWedge';
 
 const part = (id: string, changes: Row): Row => ({
   id, sku: id.toUpperCase(), name: id, category: 'ACCESSORY', compatible_models: [], cost_price: 1, sale_price: 1,
@@ -11,8 +12,7 @@ const CABLE = part('p_cable', { sku: 'CAB-USB-C', barcode: '7501000000017', name
 const GLASS = part('p_glass', { sku: 'MICA-09', name: 'Mica templada', sale_price: 5, stock: 2, category: 'SCREEN' });
 
 async function openCounter(page: Page, time?: Date) {
-  // The page's clock is ours: key gaps are set by the test, not by the machine's load.
-  await page.clock.install(time ? { time } : {});
+  if (time) await page.clock.install({ time });
   await openAsAdministrator(page);
   await putRecords(page, { inventory: [CABLE, GLASS] });
   await page.getByTestId('tab-pos').click();
@@ -30,28 +30,15 @@ function acceptDialogs(page: Page): string[] {
   return messages;
 }
 
-/** Presses the keys of `text` exactly `gapMs` apart on the page's clock, then Enter. */
-async function typeTimed(page: Page, text: string, gapMs: number) {
-  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
-  for (const key of text) {
-    await page.keyboard.press(key);
-    await page.clock.runFor(gapMs);
-  }
-  await page.keyboard.press('Enter');
-  await page.clock.resume();
-}
-
-/** A keyboard-wedge scanner: the code's keys 10 ms apart, then Enter, wherever the focus is. */
-const scan = (page: Page, code: string) => typeTimed(page, code, 10);
 
 test('a scanned and a clicked part sell as two lines: stock lowered, one movement, one queue entry', async ({ page }) => {
   const alerts = acceptDialogs(page);
   await openCounter(page);
   const notice = page.getByTestId('pos-scan-notification');
 
-  await scan(page, 'NO-SUCH-CODE');
+  await scanCode(page, 'NO-SUCH-CODE');
   await expect(notice).toHaveText('Código no encontrado: NO-SUCH-CODE');
-  await scan(page, '7501000000017');
+  await scanCode(page, '7501000000017');
   await expect(notice).toHaveText('Escaneado: Cable USB-C (+1 al carrito)');
   await page.getByTestId('pos-part-p_glass').click();
   await page.getByTestId('pos-part-p_glass').click();
@@ -60,7 +47,7 @@ test('a scanned and a clicked part sell as two lines: stock lowered, one movemen
   await expect.poll(() => alerts).toEqual(['No hay más unidades en stock disponibles']);
   // Typing into the search field is no scan: the code is only searched.
   await page.getByTestId('pos-search').click();
-  await typeTimed(page, 'cab-usb', 120);
+  await typeWithGaps(page, 'cab-usb', 120);
   await expect(page.locator('[data-testid^="pos-part-"]')).toHaveCount(1);
   await page.getByTestId('pos-part-p_cable').click();
 

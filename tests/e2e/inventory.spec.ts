@@ -138,7 +138,6 @@ test('a file of 20,000 rows shows the reading progress before its preview', asyn
 });
 
 test('a scanned code fills the search, or both codes of the open editor', async ({ page }) => {
-  await page.clock.install();
   const inventory = await openInventory(page);
   await inventory.scan('DEMO-BAT-02');
   await expect(inventory.byTestId('inventory-search-input')).toHaveValue('DEMO-BAT-02');

@@ -11,7 +11,7 @@ import { SALE_FAILED_MESSAGE, checkOutSale } from './checkOutSale';
 import { ExpenseDialog } from './ExpenseDialog';
 import { PartsGrid } from './PartsGrid';
 import { SaleReceiptDialog } from './SaleReceiptDialog';
-import { readPartsOrNone } from './tillReads';
+import { readPartsOrNone, readPartsWithCode } from './tillReads';
 import { useBarcodeScanner } from './useBarcodeScanner';
 
 export const SCAN_NOTICE_MS = 3000;
@@ -77,7 +77,7 @@ export function CounterSales({ settings, userRole = 'ADMIN' }: CounterSalesProps
   const onScan = async (scanned: string) => {
     const code = scanned.trim();
     if (code === '') return;
-    const part = findScannedPart(await readPartsOrNone(), code);
+    const part = findScannedPart(await readPartsWithCode(code), code);
     if (!part) showNotice(`Código no encontrado: ${code}`);
     else if (addPart(part)) showNotice(`Escaneado: ${part.name} (+1 al carrito)`);
   };

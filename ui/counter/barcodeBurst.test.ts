@@ -1,44 +1,23 @@
-// The scanner's burst rules, driven key by key on a hand-moved clock.
+// The scanner's burst rules, driven key by key with the times the keys were typed.
 import { describe, expect, it } from 'vitest';
-import { BarcodeBurst, DEFAULT_SCANNER_SETTINGS, type ScannerClock, type BarcodeScannerSettings } from './barcodeBurst';
-
-class FakeClock implements ScannerClock {
-  time = 1_700_000_000_000;
-  private timers = new Map<number, { at: number; run: () => void }>();
-  private next = 1;
-  now() { return this.time; }
-  setTimeout(run: () => void, ms: number) { const id = this.next++; this.timers.set(id, { at: this.time + ms, run }); return id; }
-  clearTimeout(handle: unknown) { this.timers.delete(handle as number); }
-  get pending() { return this.timers.size; }
-  advance(ms: number) {
-    const until = this.time + ms;
-    for (;;) {
-      const due = [...this.timers.entries()].filter(([, t]) => t.at <= until).sort((a, b) => a[1].at - b[1].at)[0];
-      if (!due) break;
-      this.time = due[1].at;
-      this.timers.delete(due[0]);
-      due[1].run();
-    }
-    this.time = until;
-  }
-}
+import { BarcodeBurst, DEFAULT_SCANNER_SETTINGS, keyTypedAt, type BarcodeScannerSettings, type ScannerKeyEvent } from './barcodeBurst';
 
 interface Key { key: string; ctrl?: boolean; alt?: boolean; meta?: boolean; target?: string }
 /** A step: wait this many ms, then press the key. */
 type Step = [number, string | Key];
 
 function run(steps: Step[], settings: Partial<BarcodeScannerSettings> = {}) {
-  const clock = new FakeClock();
+  let time = 1_700_000_000_000;
   const scans: string[] = [];
   const swallowed: number[] = [];
-  const burst = new BarcodeBurst({ ...DEFAULT_SCANNER_SETTINGS, ...settings }, (code) => scans.push(code), clock);
+  const burst = new BarcodeBurst({ ...DEFAULT_SCANNER_SETTINGS, ...settings }, (code) => scans.push(code), (event) => event.timeStamp);
   steps.forEach(([wait, k], index) => {
-    clock.advance(wait);
+    time += wait;
     const key: Key = typeof k === 'string' ? { key: k } : k;
     let prevented = false;
     let stopped = false;
     burst.handleKey({
-      key: key.key, ctrlKey: !!key.ctrl, altKey: !!key.alt, metaKey: !!key.meta,
+      key: key.key, timeStamp: time, ctrlKey: !!key.ctrl, altKey: !!key.alt, metaKey: !!key.meta,
       target: key.target ? ({ tagName: key.target } as unknown as EventTarget) : null,
       preventDefault: () => { prevented = true; },
       stopPropagation: () => { stopped = true; },
@@ -46,7 +25,7 @@ function run(steps: Step[], settings: Partial<BarcodeScannerSettings> = {}) {
     expect(prevented).toBe(stopped);
     if (prevented) swallowed.push(index);
   });
-  return { scans, swallowed, clock, burst };
+  return { scans, swallowed, burst };
 }
 
 /** Keys of `text`, each `gap` ms after the one before. */
@@ -61,8 +40,8 @@ describe('BarcodeBurst', () => {
     ['a person typing abc about 100 ms apart', [...typed('abc', 100), [100, 'Enter']], [], []],
     ['two fast characters are below the minimum length', [...typed('12', 10), [10, 'Enter']], [], []],
     ['12 typed slowly, then 3456 fast', [...typed('12', 200), ...typed('3456', 10, 200), [10, 'Enter']], ['3456'], [6]],
-    ['150 ms of silence clears the burst', [...typed('ABCD', 10), [150, 'Enter']], [], []],
-    ['149 ms of silence, then a late Enter is still ordinary', [...typed('ABCD', 10), [149, 'Enter']], [], []],
+    ['150 ms of silence: the burst is gone, the Enter ordinary', [...typed('ABCD', 10), [150, 'Enter']], [], []],
+    ['after 150 ms of silence fast keys start a new code', [...typed('ABCD', 10), ...typed('XYZ', 10, 150), [10, 'Enter']], ['XYZ'], [7]],
     ['Escape clears the burst; fast keys after it form a new code', [...typed('XYZ', 10), [10, 'Escape'], ...typed('987', 10), [10, 'Enter']], ['987'], [7]],
     ['Ctrl, Alt and Meta keys are never part of a code (AltGr included)',
       [[0, 'A'], [10, { key: 'c', ctrl: true }], [10, { key: '@', ctrl: true, alt: true }], [10, { key: 'v', meta: true }], [10, 'B'], [10, 'C'], [10, 'Enter']],
@@ -90,19 +69,23 @@ describe('BarcodeBurst', () => {
     expect(result.swallowed).toEqual(swallowed);
   });
 
-  it.each([[50, 150], [100, 300]])('with a %i ms delay the burst is forgotten after %i ms of silence', (maxDelayMs, silence) => {
-    const { clock } = run(typed('ABC', 10), { maxDelayMs });
-    clock.advance(silence - 1);
-    expect(clock.pending).toBe(1);
-    clock.advance(1);
-    expect(clock.pending).toBe(0);
+  it('a key is judged by the time it was typed, not the time its handling starts', () => {
+    const event = (timeStamp: number): ScannerKeyEvent => ({
+      key: 'a', timeStamp, ctrlKey: false, altKey: false, metaKey: false, target: null, preventDefault() {}, stopPropagation() {},
+    });
+    expect(keyTypedAt(event(250.5))).toBe(performance.timeOrigin + 250.5);
+    const before = Date.now();
+    expect(keyTypedAt(event(0))).toBeGreaterThanOrEqual(before);
   });
 
-  it('keeps at most one silence timer and cancels it when disposed', () => {
-    const { clock, burst } = run(typed('ABCDEF', 5));
-    expect(clock.pending).toBe(1);
-    burst.dispose();
-    expect(clock.pending).toBe(0);
+  it('after a reset, the next fast keys start a new burst', () => {
+    const { burst, scans } = run(typed('ABC', 5));
+    burst.reset();
+    let swallowedEnter = false;
+    burst.handleKey({ key: 'Enter', timeStamp: 1, ctrlKey: false, altKey: false, metaKey: false, target: null,
+      preventDefault() { swallowedEnter = true; }, stopPropagation() {} });
+    expect(scans).toEqual([]);
+    expect(swallowedEnter).toBe(false);
   });
 
   it('a scan of 200 characters at 10 ms per key keeps every character', () => {

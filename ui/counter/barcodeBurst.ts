@@ -7,7 +7,13 @@
  * Character keys are never swallowed; only the Enter that ends a code is stopped (when
  * `preventDefault` is on), so a scan does not submit the focused form.
  *
- * The clock and the one silence timer are injected so the tests drive time by hand.
+ * A key's time is the time the key was typed, as the event carries it, not the time its handling
+ * starts: while the page is busy (a search redrawing thousands of parts, a database read) keys
+ * wait in the browser's queue, and judging them by the handling time would split a fast burst and
+ * lose the characters typed before the split. For the same reason a burst is not forgotten by a
+ * timer, which could fire while the rest of the burst still waits in the queue: a key that comes
+ * more than `maxDelayMs` after the one before starts a new burst, and an Enter that late is an
+ * ordinary Enter, so a silent burst is as good as forgotten.
  */
 
 export interface BarcodeScannerSettings {
@@ -31,6 +37,8 @@ export const DEFAULT_SCANNER_SETTINGS: BarcodeScannerSettings = {
 /** The part of a KeyboardEvent the scanner reads. */
 export interface ScannerKeyEvent {
   key: string;
+  /** Milliseconds since the page's time origin at which the key was typed. */
+  timeStamp: number;
   ctrlKey: boolean;
   altKey: boolean;
   metaKey: boolean;
@@ -39,17 +47,10 @@ export interface ScannerKeyEvent {
   stopPropagation(): void;
 }
 
-export interface ScannerClock {
-  now(): number;
-  setTimeout(run: () => void, ms: number): unknown;
-  clearTimeout(handle: unknown): void;
+/** Epoch milliseconds at which the key was typed; the handling time when the event carries none. */
+export function keyTypedAt(event: ScannerKeyEvent): number {
+  return event.timeStamp > 0 ? performance.timeOrigin + event.timeStamp : Date.now();
 }
-
-export const wallClock: ScannerClock = {
-  now: () => Date.now(),
-  setTimeout: (run, ms) => globalThis.setTimeout(run, ms),
-  clearTimeout: (handle) => globalThis.clearTimeout(handle as ReturnType<typeof setTimeout>),
-};
 
 const FIELD_TAGS = new Set(['INPUT', 'TEXTAREA', 'SELECT']);
 
@@ -61,21 +62,19 @@ function isFormField(target: EventTarget | null): boolean {
 export class BarcodeBurst {
   private buffer = '';
   private lastKeyTime = 0;
-  private silenceTimer: unknown = null;
 
   constructor(
     private readonly settings: BarcodeScannerSettings,
     private readonly onScan: (code: string) => void,
-    private readonly clock: ScannerClock = wallClock,
+    private readonly keyTime: (event: ScannerKeyEvent) => number = keyTypedAt,
   ) {}
 
   handleKey(event: ScannerKeyEvent): void {
     if (event.ctrlKey || event.altKey || event.metaKey) return;
     if (this.settings.ignoreInputs && isFormField(event.target)) return;
 
-    const keyTime = this.clock.now();
-    const gap = this.lastKeyTime > 0 ? keyTime - this.lastKeyTime : 0;
-    this.cancelSilence();
+    const time = this.keyTime(event);
+    const gap = this.lastKeyTime > 0 ? time - this.lastKeyTime : 0;
 
     if (event.key === 'Enter') {
       const endsCode = this.lastKeyTime > 0 && gap <= this.settings.maxDelayMs && this.buffer.length >= this.settings.minLength;
@@ -97,27 +96,12 @@ export class BarcodeBurst {
 
     const lateKey = this.lastKeyTime > 0 && gap > this.settings.maxDelayMs;
     this.buffer = lateKey ? event.key : this.buffer + event.key;
-    this.lastKeyTime = keyTime;
-    this.silenceTimer = this.clock.setTimeout(() => {
-      this.silenceTimer = null;
-      this.reset();
-    }, 3 * this.settings.maxDelayMs);
+    this.lastKeyTime = time;
   }
 
-  /** Forget the burst in progress and cancel the silence timer (listener removed). */
-  dispose(): void {
-    this.cancelSilence();
-    this.reset();
-  }
-
-  private reset(): void {
+  /** Forget the burst in progress (listener removed). */
+  reset(): void {
     this.buffer = '';
     this.lastKeyTime = 0;
-  }
-
-  private cancelSilence(): void {
-    if (this.silenceTimer === null) return;
-    this.clock.clearTimeout(this.silenceTimer);
-    this.silenceTimer = null;
   }
 }

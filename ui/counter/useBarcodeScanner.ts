@@ -32,7 +32,7 @@ export function useBarcodeScanner(options: BarcodeScannerOptions): void {
     window.addEventListener('keydown', listener, true);
     return () => {
       window.removeEventListener('keydown', listener, true);
-      burst.dispose();
+      burst.reset();
     };
   }, [enabled, maxDelayMs, minLength, preventDefault, ignoreInputs]);
 }

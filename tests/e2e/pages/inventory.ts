@@ -1,6 +1,7 @@
 // Page object of the inventory screen and its import dialog.
 import { expect, type Locator, type Page } from '@playwright/test';
 import { readTables } from './database';
+import { scanCode } from './keyboardWedge';
 
 export class InventoryPage {
   constructor(readonly page: Page) {}
@@ -49,12 +50,6 @@ export class InventoryPage {
    * page's clock must be installed (page.clock.install()) before the page loads.
    */
   async scan(code: string): Promise<void> {
-    await this.page.clock.pauseAt(await this.page.evaluate(() => Date.now() + 1000));
-    for (const key of code) {
-      await this.page.keyboard.press(key);
-      await this.page.clock.runFor(10);
-    }
-    await this.page.keyboard.press('Enter');
-    await this.page.clock.resume();
+    await scanCode(this.page, code);
   }
 }
