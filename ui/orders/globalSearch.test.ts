@@ -1,10 +1,11 @@
 // The global search: what matches, the limits and order of each group, and a slow earlier search
 // never showing its results over a later one.
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { offlineDb } from '../store/db';
 import { findInChunks, readAllInChunks } from '../store/readInChunks';
 import { SAMPLE_INVENTORY, SAMPLE_WORK_ORDER } from '../store/defaults';
 import type { Customer, Device, WorkOrder } from '../store/types';
+import { seedLocalDatabase } from '../store/seed';
 import { GlobalSearchRunner, recordMatches, type GroupScanner, type SearchGroup } from './globalSearch';
 
 const order = (i: number, changes: Partial<WorkOrder> = {}): WorkOrder =>
@@ -45,6 +46,27 @@ describe('global search', () => {
     expect((await search('iphone')).devices).toHaveLength(6);
     // Accents are compared as they are.
     expect((await search('nunez')).customers).toEqual([]);
+  });
+
+  it('at a first start, a model search waits for the catalogue to be whole instead of finding it half-loaded', async () => {
+    const catalog = Array.from({ length: 3 }, (_, i) => ({ id: `dev_${i}`, brand: 'Apple', commercial_name: `iPhone ${i}`, exact_model: `A${i}` }) as Device);
+    let finishAdd: () => void = () => {};
+    const bulkAdd = offlineDb.devices.bulkAdd.bind(offlineDb.devices);
+    vi.spyOn(offlineDb.devices, 'bulkAdd').mockImplementationOnce((async (...args: Parameters<typeof bulkAdd>) => {
+      await new Promise<void>((resolve) => { finishAdd = resolve; });
+      return bulkAdd(...args);
+    }) as never);
+    vi.spyOn(console, 'log').mockImplementation(() => {});
+    await seedLocalDatabase(offlineDb, catalog, { catalogInBackground: true });
+    const shown: Partial<Record<SearchGroup, string[]>> = {};
+    const running = new GlobalSearchRunner().run('iphone', (group, hits) => { shown[group] = hits.map((hit) => (hit as { id: string }).id); });
+    await vi.waitFor(() => expect(shown.parts).toEqual([]));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(shown.devices).toBeUndefined();
+    finishAdd();
+    await running;
+    expect(shown.devices).toEqual(['dev_0', 'dev_1', 'dev_2']);
+    vi.restoreAllMocks();
   });
 
   it.each([

@@ -5,6 +5,7 @@
 import type { Table } from 'dexie';
 import { offlineDb } from '../store/db';
 import { findInChunks } from '../store/readInChunks';
+import { catalogLoaded } from '../store/seed';
 import type { Customer, Device, InventoryItem, WorkOrder } from '../store/types';
 
 export interface SearchResults {
@@ -45,8 +46,11 @@ export function recordMatches(record: object, fields: readonly string[], needle:
 /** Walks one group's table; null when the walk was called off. */
 export type GroupScanner = (spec: GroupSpec, needle: string, cancelled: () => boolean) => Promise<object[] | null>;
 
-const scanTable: GroupScanner = (spec, needle, cancelled) =>
-  findInChunks(spec.table(), (record) => recordMatches(record, spec.fields, needle), spec.limit, cancelled);
+const scanTable: GroupScanner = async (spec, needle, cancelled) => {
+  // At a first start the catalogue may still be going into its table: read it once it is whole.
+  if (spec.group === 'devices') await catalogLoaded().catch(() => undefined);
+  return findInChunks(spec.table(), (record) => recordMatches(record, spec.fields, needle), spec.limit, cancelled);
+};
 
 export class GlobalSearchRunner {
   private latest = 0;
