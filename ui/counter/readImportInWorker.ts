@@ -1,14 +1,7 @@
-// Starts the reading of an import file in a worker of its own and hands back its result. Where no
-// worker can be started (no Worker at all, or its script refused before it ran), the same reading
-// runs on the page's thread instead.
-import {
-  CSV_ERROR_PREFIX,
-  EXCEL_ERROR_PREFIX,
-  importFileKind,
-  readImportFile,
-  type ImportProgress,
-  type ImportReadResult,
-} from './importFile';
+// Starts the reading of an import file in a worker of its own and hands back its result. The readers
+// (the Excel library above all) are bundled into the worker only, so the page and the executable that
+// embeds it carry one copy; where no worker can be started, the reading fails with its message.
+import { CSV_ERROR_PREFIX, EXCEL_ERROR_PREFIX, importFileKind, type ImportProgress, type ImportReadResult } from './importFile';
 
 export interface ImportReading {
   /** Settles with the result, or with null once cancelled. */
@@ -23,6 +16,12 @@ type WorkerMessage =
   | { type: 'result'; result: ImportReadResult };
 
 const MSG_WORKER_FAILED = 'el archivo es demasiado grande o está dañado.';
+const MSG_NO_WORKER = 'este equipo no pudo iniciar la lectura del archivo.';
+
+const failure = (file: File, reason: string): ImportReadResult => ({
+  status: 'failed',
+  message: (importFileKind(file.name) === 'csv' ? CSV_ERROR_PREFIX : EXCEL_ERROR_PREFIX) + reason,
+});
 
 function startWorker(): Worker | null {
   if (typeof Worker === 'undefined') return null;
@@ -34,14 +33,8 @@ function startWorker(): Worker | null {
 }
 
 export function startImportReading(file: File, progress: ImportProgress): ImportReading {
-  let cancelled = false;
   const worker = startWorker();
-  if (!worker) {
-    return {
-      result: readImportFile(file, (phase, fraction) => { if (!cancelled) progress(phase, fraction); }).then((result) => (cancelled ? null : result)),
-      cancel: () => { cancelled = true; },
-    };
-  }
+  if (!worker) return { result: Promise.resolve(failure(file, MSG_NO_WORKER)), cancel: () => {} };
 
   let settle: (result: ImportReadResult | null) => void = () => {};
   const result = new Promise<ImportReadResult | null>((resolve) => { settle = resolve; });
@@ -58,21 +51,11 @@ export function startImportReading(file: File, progress: ImportProgress): Import
   };
   worker.onerror = (event) => {
     event.preventDefault();
-    if (!started) {
-      // The worker never ran: read here instead.
-      worker.terminate();
-      void readImportFile(file, (phase, fraction) => { if (!cancelled) progress(phase, fraction); }).then((value) => settle(cancelled ? null : value));
-      return;
-    }
-    const prefix = importFileKind(file.name) === 'csv' ? CSV_ERROR_PREFIX : EXCEL_ERROR_PREFIX;
-    finish({ status: 'failed', message: prefix + MSG_WORKER_FAILED });
+    finish(failure(file, started ? MSG_WORKER_FAILED : MSG_NO_WORKER));
   };
   worker.postMessage(file);
   return {
     result,
-    cancel: () => {
-      cancelled = true;
-      finish(null);
-    },
+    cancel: () => finish(null),
   };
 }
