@@ -113,12 +113,17 @@ TEST_F(LauncherTree, ShellFallBackRunsTheServiceAndNeverParsesThePath) {
   EXPECT_FALSE(fs::exists(fs::current_path() / "INJECTED"));
 }
 
-// State letter of a process in /proc, or 0 once it is gone for good.
+// State letter of a process in /proc, or 0 once it is gone for good (also when it goes while its
+// entry is being read: the read then fails with "No such process").
 char process_state(long pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  auto close = text.rfind(')');
-  return close == std::string::npos || close + 2 >= text.size() ? 0 : text[close + 2];
+  try {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    auto close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() ? 0 : text[close + 2];
+  } catch (const std::ios_base::failure&) {
+    return 0;
+  }
 }
 
 TEST_F(LauncherTree, AServiceThatEndsLeavesNoDefunctEntry) {
