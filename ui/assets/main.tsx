@@ -5,8 +5,13 @@ import { createRoot } from 'react-dom/client';
 import { AppRoot } from '../frame/AppRoot';
 
 // A file dropped outside a drop zone must not replace the interface with the file itself;
-// drop zones handle their own events before these.
-window.addEventListener('dragover', (event) => event.preventDefault());
-window.addEventListener('drop', (event) => event.preventDefault());
+// drop zones handle their own events before these. A file input takes a dropped file itself.
+const overFileInput = (event: DragEvent) => event.target instanceof HTMLInputElement && event.target.type === 'file';
+window.addEventListener('dragover', (event) => {
+  if (!overFileInput(event)) event.preventDefault();
+});
+window.addEventListener('drop', (event) => {
+  if (!overFileInput(event)) event.preventDefault();
+});
 
 createRoot(document.getElementById('root')!).render(<AppRoot />);

@@ -73,9 +73,20 @@ export function InventoryImportDialog({ onClose, onImportCompleted }: InventoryI
     if (file) void readImportFile(file);
   };
 
+  // A file dragged from another program lands on the file input that covers the zone: the web view
+  // of the desktop window hands such a file to a file input (its change event) but not to the page's
+  // drop event, so a drag over the input is left to the input's own handling.
+  const overFileInput = (event: DragEvent<HTMLDivElement>) => event.target === fileInput.current;
+
+  const onDragInto = (event: DragEvent<HTMLDivElement>) => {
+    if (!overFileInput(event)) event.preventDefault();
+    setDragging(true);
+  };
+
   const onDrop = (event: DragEvent<HTMLDivElement>) => {
-    event.preventDefault();
     setDragging(false);
+    if (overFileInput(event) && event.dataTransfer.files.length === 0) return;
+    event.preventDefault();
     chooseFiles(event.dataTransfer.files);
   };
 
@@ -131,25 +142,22 @@ export function InventoryImportDialog({ onClose, onImportCompleted }: InventoryI
               fileInput.current?.click();
             }
           }}
-          onDragOver={(event) => {
-            event.preventDefault();
-            setDragging(true);
+          onDragOver={onDragInto}
+          onDragEnter={onDragInto}
+          onDragLeave={(event) => {
+            if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setDragging(false);
           }}
-          onDragEnter={(event) => {
-            event.preventDefault();
-            setDragging(true);
-          }}
-          onDragLeave={() => setDragging(false)}
           onDrop={onDrop}
           data-dragging={dragging ? 'true' : 'false'}
-          className={`mt-4 cursor-pointer rounded-xl border-2 border-dashed p-6 text-center transition-colors ${
+          className={`relative mt-4 cursor-pointer rounded-xl border-2 border-dashed p-6 text-center transition-colors ${
             dragging ? 'border-emerald-400 bg-emerald-500/10' : 'border-slate-600 hover:border-slate-400'}`}>
           <UploadCloud size={32} className="mx-auto mb-2 text-slate-400" />
           <p className="text-sm font-semibold">{fileName ?? 'Arrastra tu archivo Excel (.xlsx, .xls) o CSV aquí'}</p>
           <p className="mt-1 text-xs text-slate-400">
             O haz clic para explorar en tu computadora. Detecta automáticamente nombres de columnas en español e inglés.
           </p>
-          <input ref={fileInput} data-testid="file-input" type="file" accept=".csv, .xlsx, .xls" className="hidden"
+          <input ref={fileInput} data-testid="file-input" type="file" accept=".csv, .xlsx, .xls"
+            tabIndex={-1} aria-hidden="true" className="absolute inset-0 h-full w-full cursor-pointer opacity-0"
             onClick={(event) => event.stopPropagation()}
             onChange={(event) => {
               chooseFiles(event.target.files);
