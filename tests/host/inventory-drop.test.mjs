@@ -6,7 +6,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { check, equal, runTests, startHost } from './lib/hostHarness.mjs';
-import { openAsAdministrator, until } from './lib/hostPage.mjs';
+import { openAsAdministrator, openInventoryImport, until } from './lib/hostPage.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const workbook = resolve(here, '../fixtures/inventory/repuestos.xlsx');
@@ -43,10 +43,7 @@ await runTests({
     let source;
     try {
       await openAsAdministrator(host, {});
-      await host.evaluate(`document.querySelector('[data-testid=tab-inventory]').click(), true`);
-      await until(host, `!!document.querySelector('[data-testid=import-inventory-btn]')`, 'the inventory screen');
-      await host.evaluate(`document.querySelector('[data-testid=import-inventory-btn]').click(), true`);
-      await until(host, `!!document.querySelector('[data-testid=drop-zone]')`, 'the import dialog');
+      await openInventoryImport(host);
 
       // Where the drop zone lies on the screen: the window's place plus the zone's place in the page.
       const windowId = await host.windowId();

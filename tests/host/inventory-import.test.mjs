@@ -4,7 +4,7 @@ import { readdirSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { equal, runTests, startHost } from './lib/hostHarness.mjs';
-import { openAsAdministrator, until } from './lib/hostPage.mjs';
+import { openAsAdministrator, openInventoryImport, until } from './lib/hostPage.mjs';
 
 const dist = resolve(dirname(fileURLToPath(import.meta.url)), '../../dist/assets');
 const workerScript = readdirSync(dist).find((name) => /^importWorker-.*\.js$/.test(name));
@@ -14,10 +14,7 @@ await runTests({
     const host = await startHost({});
     try {
       await openAsAdministrator(host, {});
-      await host.evaluate(`document.querySelector('[data-testid=tab-inventory]').click(), true`);
-      await until(host, `!!document.querySelector('[data-testid=import-inventory-btn]')`, 'the inventory screen');
-      await host.evaluate(`document.querySelector('[data-testid=import-inventory-btn]').click(), true`);
-      await until(host, `!!document.querySelector('[data-testid=drop-zone]')`, 'the import dialog');
+      await openInventoryImport(host);
 
       // "Batería" in Windows-1252 (í is 0xED), with a decimal comma.
       await host.evaluate(`(() => {

@@ -46,3 +46,11 @@ export async function openAsAdministrator(host, settingsChanges) {
   await until(host, `!!qvTest.button('Recibir Equipo')`, 'the header');
 }
 
+
+/** From the unlocked interface: opens the inventory screen and its import dialog. */
+export async function openInventoryImport(host) {
+  await host.evaluate(`document.querySelector('[data-testid=tab-inventory]').click(), true`);
+  await until(host, `!!document.querySelector('[data-testid=import-inventory-btn]')`, 'the inventory screen');
+  await host.evaluate(`document.querySelector('[data-testid=import-inventory-btn]').click(), true`);
+  await until(host, `!!document.querySelector('[data-testid=drop-zone]')`, 'the import dialog');
+}
