@@ -9,12 +9,13 @@
 // Figures only. Needs QV_HOST_EXE and DISPLAY (bench/host/run.sh sets both). QV_BENCH_PAIRS sets the
 // number of pairs (5); QV_BENCH_ONLY=host or chromium measures one side alone, to try a change quickly.
 import { execFileSync, spawn } from 'node:child_process';
-import { closeSync, mkdtempSync, openSync, readFileSync, readSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { closeSync, mkdtempSync, openSync, readFileSync, readSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 import { chromium as playwright } from 'playwright-core';
 import { startHost } from '../../tests/host/lib/hostHarness.mjs';
+import { descendants } from '../lib/processTree.mjs';
 
 const PAIRS = Number(process.env.QV_BENCH_PAIRS ?? 5);
 const TYPED = 'samsung galaxy a54 azul marino';
@@ -24,22 +25,6 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
 
 // ---- process tree and its distinct resident pages
-
-function descendants(pid) {
-  const children = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(entry));
-    } catch { /* gone */ }
-  }
-  const all = [pid];
-  for (let i = 0; i < all.length; i++) all.push(...(children.get(all[i]) ?? []));
-  return all;
-}
 
 /** Physical page frames resident in a process's mappings that have any resident page. */
 function addResidentFrames(pid, frames) {

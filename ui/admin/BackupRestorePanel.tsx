@@ -4,7 +4,7 @@ import { AlertTriangle, CheckCircle2, Database, Download, RefreshCw, Upload } fr
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { syncManager } from '../store/sync';
 import { backupFileName, exportBackup, readRecordCounts, restoreBackup, type RecordCounts, type RestoreProgress } from './backup';
-import { offerDownload } from './download';
+import { offerDownload } from '../shared/download';
 import { secondaryButton } from './styles';
 
 export interface BackupRestorePanelProps {

@@ -1,4 +1,5 @@
-// The template file offered by the import dialog, and saving a text file from the page.
+// The template file offered by the import dialog.
+import { offerDownload } from '../shared/download';
 
 export const IMPORT_TEMPLATE_NAME = 'plantilla_inventario_quintavelloro.csv';
 
@@ -15,19 +16,7 @@ export const IMPORT_TEMPLATE_CSV = [
   ...TEMPLATE_ROWS.map((row) => row.map((field) => `"${field}"`).join(',')),
 ].join('\n');
 
-/** Hands a text file to the browser's (or the host's) download, UTF-8 without a byte-order mark. */
-export function saveTextFile(name: string, text: string, type: string): void {
-  const url = URL.createObjectURL(new Blob([new TextEncoder().encode(text)], { type }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  link.style.display = 'none';
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 10_000);
-}
-
+/** Downloads the template as UTF-8 without a byte-order mark. */
 export function downloadImportTemplate(): void {
-  saveTextFile(IMPORT_TEMPLATE_NAME, IMPORT_TEMPLATE_CSV, 'text/csv');
+  offerDownload(new Blob([new TextEncoder().encode(IMPORT_TEMPLATE_CSV)], { type: 'text/csv' }), IMPORT_TEMPLATE_NAME);
 }
