@@ -2,32 +2,18 @@
 // interface (figures only, nothing asserted): opening the dialog with 300 technician accounts, and
 // the backup tab's export and restore of 20,000 customers and 60,000 work orders (time, the page's
 // peak memory, the file's size). Needs the built interface in dist/ (npm run build).
-import http from 'node:http';
-import { createReadStream, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { serveDist } from '../lib/chromiumPage.mjs';
 
 const CUSTOMERS = Number(process.env.QV_BENCH_CUSTOMERS ?? 20_000);
 const ORDERS = Number(process.env.QV_BENCH_ORDERS ?? 60_000);
 const TECHNICIANS = Number(process.env.QV_BENCH_TECHNICIANS ?? 300);
 
-const dist = path.resolve('dist');
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.woff2': 'font/woff2', '.png': 'image/png' };
-const server = http.createServer((req, res) => {
-  let file = path.join(dist, decodeURIComponent(new URL(req.url, 'http://x').pathname));
-  if (!file.startsWith(dist)) return res.writeHead(403).end();
-  try {
-    if (statSync(file).isDirectory()) file = path.join(file, 'index.html');
-  } catch {
-    return res.writeHead(404).end();
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
-  createReadStream(file).pipe(res);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const { origin, close: closeServer } = await serveDist();
 const work = mkdtempSync(path.join(os.tmpdir(), 'qv-admin-bench-'));
 
 const browser = await chromium.launch({
@@ -180,6 +166,6 @@ try {
     + `${mb(await stopHeap())} JavaScript heap${sawProgress ? ', progress shown' : ''}`);
 } finally {
   await browser.close();
-  server.close();
+  closeServer();
   rmSync(work, { recursive: true, force: true });
 }

@@ -4,10 +4,10 @@
 // Needs QV_HOST_EXE and DISPLAY (bench/host/run.sh sets both).
 import { execFileSync, spawn } from 'node:child_process';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
 import { startHost } from '../../tests/host/lib/hostHarness.mjs';
+import { serveDist } from '../lib/chromiumPage.mjs';
 import { descendants } from '../lib/processTree.mjs';
 
 const RUNS = Number(process.env.QV_BENCH_RUNS ?? 5);
@@ -82,18 +82,9 @@ async function chromiumFigures() {
     console.log('Chromium not installed: no comparison');
     return;
   }
-  const dist = join(process.cwd(), 'dist');
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.woff2': 'font/woff2', '.woff': 'font/woff' };
-  const server = createServer((req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-    let file = join(dist, path);
-    try { if (!statSync(file).isFile()) file = join(dist, 'index.html'); } catch { file = join(dist, 'index.html'); }
-    res.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' });
-    res.end(readFileSync(file));
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const server = await serveDist();
   const profile = mkdtempSync(join(tmpdir(), 'qv-bench-chromium-'));
-  const child = spawn(chromium, [`--app=http://127.0.0.1:${server.address().port}/`, `--user-data-dir=${profile}`,
+  const child = spawn(chromium, [`--app=${server.origin}/`, `--user-data-dir=${profile}`,
     '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--disable-quic', '--window-size=1320,840'], { stdio: 'ignore' });
   try {

@@ -10,11 +10,11 @@
 // number of pairs (5); QV_BENCH_ONLY=host or chromium measures one side alone, to try a change quickly.
 import { execFileSync, spawn } from 'node:child_process';
 import { closeSync, mkdtempSync, openSync, readFileSync, readSync, rmSync, statSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
 import { chromium as playwright } from 'playwright-core';
 import { startHost } from '../../tests/host/lib/hostHarness.mjs';
+import { serveDist } from '../lib/chromiumPage.mjs';
 import { descendants } from '../lib/processTree.mjs';
 
 const PAIRS = Number(process.env.QV_BENCH_PAIRS ?? 5);
@@ -170,19 +170,6 @@ async function hostRun({ typing }) {
   }
 }
 
-function serveDist() {
-  const dist = join(process.cwd(), 'dist');
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.woff2': 'font/woff2', '.png': 'image/png' };
-  const server = createServer((req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-    let file = join(dist, path);
-    try { if (!statSync(file).isFile()) file = join(dist, 'index.html'); } catch { file = join(dist, 'index.html'); }
-    res.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' });
-    res.end(readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 async function chromiumWindow(pid) {
   for (let attempt = 0; attempt < 100; attempt++) {
     try {
@@ -237,7 +224,7 @@ async function chromiumRun(url, { typing }) {
 // ---- alternating pairs
 
 const server = await serveDist();
-const url = `http://127.0.0.1:${server.address().port}/`;
+const url = `${server.origin}/`;
 const host = { start: [], memory: [], lags: [], trail: [] };
 const browser = { start: [], memory: [], lags: [], trail: [] };
 const keep = (into, run) => {

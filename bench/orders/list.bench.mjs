@@ -4,7 +4,8 @@
 // tables that follows), and typing in the global search. The longest main-thread task of each
 // step shows whether the page froze. Needs the built interface in dist/ (npm run build).
 import { chromium } from 'playwright-core';
-import { fillWorkshop, serveDist, typePerKey, watchLongTasks } from '../scale/workshopData.mjs';
+import { serveDist, watchLongTasks } from '../lib/chromiumPage.mjs';
+import { fillWorkshop, typePerKey } from '../scale/workshopData.mjs';
 
 const CUSTOMERS = Number(process.env.QV_BENCH_CUSTOMERS ?? 20_000);
 const ORDERS = Number(process.env.QV_BENCH_ORDERS ?? 60_000);

@@ -7,7 +7,7 @@
 import { chromium } from 'playwright-core';
 import { serveDist, watchLongTasks } from '../lib/chromiumPage.mjs';
 import { startSyncPeer } from '../../tools/sync-peer/server.mjs';
-import { fillWorkshop, serveDist, typePerKey, watchLongTasks } from './workshopData.mjs';
+import { fillWorkshop, typePerKey } from './workshopData.mjs';
 
 const CUSTOMERS = Number(process.env.QV_BENCH_CUSTOMERS ?? 20_000);
 const ORDERS = Number(process.env.QV_BENCH_ORDERS ?? 60_000);

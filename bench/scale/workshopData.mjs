@@ -1,28 +1,5 @@
-// The pieces the benchmarks of a workshop after years of use share: the built interface served on
-// loopback, the years of data put straight into the page's database, and the longest main-thread
-// task of a step.
-import http from 'node:http';
-import { createReadStream, statSync } from 'node:fs';
-import path from 'node:path';
-
-/** Serves dist/ on a free loopback port; returns its origin and a close function. */
-export async function serveDist() {
-  const dist = path.resolve('dist');
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.woff2': 'font/woff2', '.png': 'image/png' };
-  const server = http.createServer((req, res) => {
-    let file = path.join(dist, decodeURIComponent(new URL(req.url, 'http://x').pathname));
-    if (!file.startsWith(dist)) return res.writeHead(403).end();
-    try {
-      if (statSync(file).isDirectory()) file = path.join(file, 'index.html');
-    } catch {
-      return res.writeHead(404).end();
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
-    createReadStream(file).pipe(res);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { origin: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
-}
+// What the benchmarks of a workshop after years of use share: the years of data put straight into
+// the page's database, and the time of each keystroke (serving dist/ and long tasks: ../lib/chromiumPage.mjs).
 
 /**
  * Fills the open page's database (the interface must have created it): `customers` customers,
@@ -86,19 +63,6 @@ export async function fillWorkshop(page, sizes) {
     db.close();
   }, sizes);
   await page.evaluate(() => localStorage.setItem('quintavelloro_initial_setup_completed', 'true'));
-}
-
-/** Collects the page's long tasks (over 50 ms) from now on; returns a reader of the longest one. */
-export async function watchLongTasks(page) {
-  await page.evaluate(() => {
-    window.__longest = 0;
-    if (window.__observer) return;
-    window.__observer = new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) window.__longest = Math.max(window.__longest, entry.duration);
-    });
-    window.__observer.observe({ type: 'longtask' });
-  });
-  return () => page.evaluate(() => window.__longest);
 }
 
 /** Types `text` one character at a time into the input `selector` finds; each keystroke's time until the next paint. */
