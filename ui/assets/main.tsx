@@ -3,6 +3,7 @@ import './fonts.css';
 import './styles.css';
 import { createRoot } from 'react-dom/client';
 import { AppRoot } from '../frame/AppRoot';
+import { startWorkshopSettingsLoad } from '../frame/loadWorkshopSettings';
 
 // A file dropped outside a drop zone must not replace the interface with the file itself;
 // drop zones handle their own events before these. A file input takes a dropped file itself.
@@ -14,4 +15,6 @@ window.addEventListener('drop', (event) => {
   if (!overFileInput(event)) event.preventDefault();
 });
 
+// The database opens while the first render runs.
+startWorkshopSettingsLoad();
 createRoot(document.getElementById('root')!).render(<AppRoot />);

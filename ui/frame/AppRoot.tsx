@@ -19,11 +19,12 @@ import { ServiceSheetA4 } from '../printing/ServiceSheetA4';
 import { ThermalTicketPreview } from '../printing/ThermalTicketPreview';
 import { defaultSettingsRow } from '../store/defaults';
 import { readOrderCustomer } from '../store/reads';
+import { startWaitingCatalogLoad } from '../store/seed';
 import type { Device, SettingsTab, UserRole, WorkOrder, WorkshopSettings } from '../store/types';
 import { AppHeader } from './AppHeader';
 import { SettingsErrorScreen, SettingsLoadingScreen } from './BootScreens';
 import { DialogLayer } from './DialogLayer';
-import { loadErrorMessage, loadWorkshopSettings } from './loadWorkshopSettings';
+import { loadErrorMessage, takeWorkshopSettingsLoad } from './loadWorkshopSettings';
 import { liesOverLock, visibleDialog, type OpenDialog } from './openDialog';
 import { RemoteServicesModal } from './RemoteServicesModal';
 import type { AppScreen } from './screens';
@@ -50,7 +51,7 @@ export function AppRoot() {
     setLoadError(null);
     setLoaded(false);
     try {
-      const { settings: row, startLocked } = await loadWorkshopSettings();
+      const { settings: row, startLocked } = await takeWorkshopSettingsLoad();
       setSettings(row);
       setLoaded(true);
       if (startLocked) setLocked(true);
@@ -67,6 +68,19 @@ export function AppRoot() {
   useEffect(() => {
     void loadSettings();
   }, [loadSettings]);
+
+  // The catalogue's first load waits until the first screen is on screen.
+  useEffect(() => {
+    if (!loaded) return;
+    let timer = 0;
+    const frame = requestAnimationFrame(() => {
+      timer = window.setTimeout(startWaitingCatalogLoad, 0);
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
+  }, [loaded]);
 
   if (!loaded) {
     return loadError !== null

@@ -54,6 +54,21 @@ export async function loadWorkshopSettings(): Promise<LoadedSettings> {
   return { settings: row, startLocked: startsLocked(row) };
 }
 
+let earlyLoad: Promise<LoadedSettings> | null = null;
+
+/** Starts the load step before the interface's first render, so that the two overlap. */
+export function startWorkshopSettingsLoad(): void {
+  earlyLoad ??= loadWorkshopSettings();
+  earlyLoad.catch(() => undefined); // its taker reports a failure
+}
+
+/** The load started early, the first time; a fresh load step after that (a retry). */
+export function takeWorkshopSettingsLoad(): Promise<LoadedSettings> {
+  const load = earlyLoad ?? loadWorkshopSettings();
+  earlyLoad = null;
+  return load;
+}
+
 /** The message the error screen shows for a failed load step. */
 export function loadErrorMessage(error: unknown): string {
   const message = error instanceof Error ? error.message : typeof error === 'string' ? error : '';

@@ -5,7 +5,7 @@ import { offlineDb } from '../store/db';
 import { findInChunks, readAllInChunks } from '../store/readInChunks';
 import { SAMPLE_INVENTORY, SAMPLE_WORK_ORDER } from '../store/defaults';
 import type { Customer, Device, WorkOrder } from '../store/types';
-import { seedLocalDatabase } from '../store/seed';
+import { seedLocalDatabase, startWaitingCatalogLoad } from '../store/seed';
 import { GlobalSearchRunner, recordMatches, type GroupScanner, type SearchGroup } from './globalSearch';
 
 const order = (i: number, changes: Partial<WorkOrder> = {}): WorkOrder =>
@@ -58,6 +58,7 @@ describe('global search', () => {
     }) as never);
     vi.spyOn(console, 'log').mockImplementation(() => {});
     await seedLocalDatabase(offlineDb, catalog, { catalogInBackground: true });
+    startWaitingCatalogLoad();
     const shown: Partial<Record<SearchGroup, string[]>> = {};
     const running = new GlobalSearchRunner().run('iphone', (group, hits) => { shown[group] = hits.map((hit) => (hit as { id: string }).id); });
     await vi.waitFor(() => expect(shown.parts).toEqual([]));

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { OfflineDB } from './db';
 import { DEFAULT_WORKSHOP_SETTINGS, SAMPLE_CUSTOMER, SAMPLE_WORK_ORDER } from './defaults';
 import { PLACEHOLDER_PINS } from './placeholderPins';
-import { catalogLoaded, seedLocalDatabase } from './seed';
+import { catalogLoaded, seedLocalDatabase, startWaitingCatalogLoad } from './seed';
 import { MIRROR_KEYS, SAMPLE_DATA_FLAG_KEY } from './settingsMirror';
 import type { Device, Technician, WorkshopSettings } from './types';
 
@@ -59,16 +59,21 @@ describe('seedLocalDatabase', () => {
     ]);
   });
 
-  it('with the catalogue in the background: same records and log lines in the same order, and readers that wait see it whole', async () => {
+  it('with the catalogue in the background: its add waits for the start, the same records and log lines, and readers that wait see it whole', async () => {
     let finishAdd: () => void = () => {};
     const bulkAdd = db.devices.bulkAdd.bind(db.devices);
-    vi.spyOn(db.devices, 'bulkAdd').mockImplementationOnce((async (...args: Parameters<typeof bulkAdd>) => {
+    const adding = vi.spyOn(db.devices, 'bulkAdd').mockImplementationOnce((async (...args: Parameters<typeof bulkAdd>) => {
       await new Promise<void>((resolve) => { finishAdd = resolve; });
       return bulkAdd(...args);
     }) as never);
     await seedLocalDatabase(db, CATALOG, { catalogInBackground: true });
     expect(await db.settings.toArray()).toEqual([{ ...DEFAULT_WORKSHOP_SETTINGS }]);
     expect(await db.work_orders.toArray()).toEqual([SAMPLE_WORK_ORDER]);
+    expect(adding).not.toHaveBeenCalled();
+    // A retry of the load step meanwhile does not queue the catalogue twice.
+    await seedLocalDatabase(db, CATALOG, { catalogInBackground: true });
+    startWaitingCatalogLoad();
+    expect(adding).toHaveBeenCalledTimes(1);
     expect(await db.devices.count()).toBe(0);
     finishAdd();
     await catalogLoaded();

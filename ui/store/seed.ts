@@ -1,5 +1,5 @@
 // Start-up seeding, run by the load step at every start and on each retry:
-// 1. the device catalogue into an empty devices table (its bulk add may end after the rest);
+// 1. the device catalogue into an empty devices table (its bulk add may wait for the first screen);
 // 2. the sample records, once per profile, on a fresh installation;
 // 3. the settings row, created or repaired from the settings mirror.
 // A database failure ends it with that failure; the next call repeats each step still needed.
@@ -18,17 +18,27 @@ import type { Device } from './types';
 
 export interface SeedOptions {
   /**
-   * Let the catalogue's bulk add finish after seeding resolves (the first screen needs only the
-   * settings row). Every reader of the `devices` table awaits `catalogLoaded()` first.
+   * Leave the catalogue's bulk add waiting until `startWaitingCatalogLoad()` (called once the first
+   * screen is drawn): the database serves requests in order, so an add already running would hold
+   * back the reads of the first screen. Every reader of the `devices` table awaits `catalogLoaded()`.
    */
   catalogInBackground?: boolean;
 }
 
 let catalogLoad: Promise<void> = Promise.resolve();
+let catalogLoadPendingFor: OfflineDB | null = null;
+let startCatalogAdd: (() => void) | null = null;
 
 /** Resolves once the catalogue is in the `devices` table; rejects if that load failed. */
 export function catalogLoaded(): Promise<void> {
   return catalogLoad;
+}
+
+/** Starts the catalogue load that seeding left waiting, if any. */
+export function startWaitingCatalogLoad(): void {
+  const start = startCatalogAdd;
+  startCatalogAdd = null;
+  start?.();
 }
 
 export async function seedLocalDatabase(
@@ -36,23 +46,31 @@ export async function seedLocalDatabase(
   catalog: readonly Device[] = DEVICE_CATALOG,
   { catalogInBackground = false }: SeedOptions = {},
 ): Promise<void> {
-  const { adding } = await startCatalogLoad(db, catalog);
-  if (catalogInBackground) {
-    catalogLoad = adding;
-    // A failed load leaves the table empty, so the next start loads it again.
-    adding.catch((error: unknown) => console.error('[OfflineDB] Error al cargar el catálogo:', error));
-  } else {
-    await adding;
+  // A retry while a load waits or runs leaves that load alone: the table still counts 0 until it commits.
+  if (catalogLoadPendingFor !== db && (await catalogNeeded(db, catalog))) {
+    const add = () => db.devices.bulkAdd(catalog as Device[]).then(() => undefined);
+    if (catalogInBackground) {
+      catalogLoadPendingFor = db;
+      catalogLoad = new Promise<void>((resolve, reject) => {
+        startCatalogAdd = () => add().then(resolve, reject);
+      }).finally(() => {
+        catalogLoadPendingFor = null;
+      });
+      // A failed load leaves the table empty, so the next start loads it again.
+      catalogLoad.catch((error: unknown) => console.error('[OfflineDB] Error al cargar el catálogo:', error));
+    } else {
+      await add();
+    }
   }
   await storeSampleRecords(db);
   await ensureSettingsRow(db);
 }
 
-/** Counts the table and, when it is empty, logs and starts the bulk add, handing back its completion. */
-async function startCatalogLoad(db: OfflineDB, catalog: readonly Device[]): Promise<{ adding: Promise<void> }> {
-  if ((await db.devices.count()) !== 0) return { adding: Promise.resolve() };
+/** Whether the devices table is empty; logs the load it is about to get. */
+async function catalogNeeded(db: OfflineDB, catalog: readonly Device[]): Promise<boolean> {
+  if ((await db.devices.count()) !== 0) return false;
   console.log(`[OfflineDB] Pre-cargando catálogo de ${catalog.length} modelos en IndexedDB local...`);
-  return { adding: db.devices.bulkAdd(catalog as Device[]).then(() => undefined) };
+  return true;
 }
 
 async function storeSampleRecords(db: OfflineDB): Promise<void> {
