@@ -89,8 +89,10 @@ export function DeviceSection({ draft, update, catalog = DEVICE_CATALOG }: Devic
         </label>
         {listShown && (
           <ul data-testid="device-suggestions" className="absolute z-10 mt-1 max-h-80 w-full overflow-y-auto rounded-lg border border-slate-700 bg-slate-900 shadow-xl">
+            {/* Keyed by place: a keystroke that changes the models rewrites the same rows instead of
+                building new ones, which the desktop web view does slowly enough to trail the typing. */}
             {suggestions.map((device, index) => (
-              <li key={device.id}>
+              <li key={index}>
                 <button type="button" onClick={() => pick(device)} aria-current={index === active || undefined}
                   ref={index === active ? (button) => button?.scrollIntoView({ block: 'nearest' }) : undefined}
                   className={`flex w-full items-center justify-between gap-2 px-3 py-2 text-left hover:bg-slate-800${optionClass(index)}`}>
