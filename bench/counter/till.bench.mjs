@@ -135,14 +135,24 @@ try {
   await page.evaluate(() => localStorage.setItem('quintavelloro_initial_setup_completed', 'true'));
   console.log(`filled ${ORDERS} work orders, ${MOVEMENTS} cash movements, ${PARTS} parts in ${fmt(Date.now() - fillStart)}`);
 
-  // Dashboard: from navigation to the figures of the whole tables painted.
+  // Dashboard: from navigation to the figures of the whole tables painted, and the longest main-thread
+  // task meanwhile (watched from the document's start).
+  await page.addInitScript(() => {
+    window.__longest = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.__longest = Math.max(window.__longest, entry.duration);
+    }).observe({ type: 'longtask' });
+  });
   const paints = [];
+  const loadTasks = [];
   for (let run = 0; run < 3; run++) {
     await page.reload();
     await page.waitForFunction(() => document.querySelectorAll('[data-testid="dashboard-recent-orders"] button').length === 6, null, { polling: 'raf', timeout: 120_000 });
     paints.push(await page.evaluate(() => performance.now()));
+    loadTasks.push(await page.evaluate(() => window.__longest));
   }
-  console.log(`dashboard first paint with its figures (${ORDERS} orders, ${MOVEMENTS} movements): median ${fmt(median(paints))} of ${paints.map(fmt).join(', ')}`);
+  console.log(`dashboard first paint with its figures (${ORDERS} orders, ${MOVEMENTS} movements): median ${fmt(median(paints))} of ${paints.map(fmt).join(', ')}; ` +
+    `longest task meanwhile: median ${fmt(median(loadTasks))}`);
 
   const switches = [];
   for (const label of ['Semana', 'Mes', 'Histórico', 'Hoy', 'Semana', 'Mes', 'Histórico', 'Hoy']) {
