@@ -1,12 +1,12 @@
 // The default screen: repair and money figures for a period, the repair pipeline, stock alerts and
 // the latest orders, with links into the order list, the inventory and an order's form.
 import { AlertTriangle, ArrowRight, Calculator, Package, TrendingUp, Wallet, Wrench } from 'lucide-react';
-import { useEffect, useMemo, useState, type ReactNode } from 'react';
-import type { CashMovement, InventoryItem, UserRole, WorkOrder, WorkshopSettings } from '../store/types';
+import { useEffect, useState, type ReactNode } from 'react';
+import type { UserRole, WorkOrder, WorkshopSettings } from '../store/types';
 import { CashClosingDialog } from './CashClosingDialog';
-import { DASHBOARD_PERIODS, periodFigures, periodStart, prepareDashboard, type DashboardPeriod } from './dashboardFigures';
+import { DASHBOARD_PERIODS, periodFigures, periodStart, prepareDashboard, type DashboardData, type DashboardPeriod } from './dashboardFigures';
 import { moneyText } from './money';
-import { readAllCashMovements, readAllWorkOrders, readPartsOrNone } from './tillReads';
+import { readDashboardData } from './tillReads';
 
 export interface DashboardProps {
   settings: WorkshopSettings;
@@ -16,27 +16,21 @@ export interface DashboardProps {
   onOpenOrder: (order: WorkOrder) => void;
 }
 
-const orNone = <T,>(read: () => Promise<T[]>) => read().catch((): T[] => []);
+const NO_DATA = prepareDashboard([], [], []);
 
 export function Dashboard({ settings, userRole = 'ADMIN', onNavigateToOrders, onNavigateToInventory, onOpenOrder }: DashboardProps) {
   const [period, setPeriod] = useState<DashboardPeriod>('today');
-  const [orders, setOrders] = useState<WorkOrder[]>([]);
-  const [movements, setMovements] = useState<CashMovement[]>([]);
-  const [parts, setParts] = useState<InventoryItem[]>([]);
+  const [data, setData] = useState<DashboardData>(NO_DATA);
   const [closingOpen, setClosingOpen] = useState(false);
 
   useEffect(() => {
     let alive = true;
-    void Promise.all([orNone(readAllWorkOrders), orNone(readAllCashMovements), readPartsOrNone()]).then(([o, m, p]) => {
-      if (!alive) return;
-      setOrders(o);
-      setMovements(m);
-      setParts(p);
+    void readDashboardData().then((read) => {
+      if (alive) setData(read);
     });
     return () => { alive = false; };
   }, []);
 
-  const data = useMemo(() => prepareDashboard(orders, movements, parts), [orders, movements, parts]);
   const figures = periodFigures(data, periodStart(period));
   const { standing } = data;
   const money = (amount: number) => moneyText(amount, settings.currency_symbol);

@@ -2,7 +2,7 @@
 import { afterAll, describe, expect, it } from 'vitest';
 import { SAMPLE_WORK_ORDER } from '../store/defaults';
 import type { CashMovement, InventoryItem, WorkOrder } from '../store/types';
-import { periodFigures, periodStart, prepareDashboard, type DashboardPeriod } from './dashboardFigures';
+import { MovementFold, OrderFold, finishDashboard, periodFigures, periodStart, prepareDashboard, type DashboardPeriod } from './dashboardFigures';
 
 const originalZone = process.env.TZ;
 afterAll(() => { process.env.TZ = originalZone; });
@@ -90,5 +90,19 @@ describe('figures', () => {
     const times = ['2026-12-01', '2026-12-09', 'x', '2026-12-05', '2026-12-12', '2026-12-03', '2026-12-11', '2026-12-07'];
     const orders = times.map((t, i) => order({ id: `o${i}`, updated_at: t === 'x' ? 'x' : `${t}T00:00:00.000Z` }));
     expect(prepareDashboard(orders, [], []).standing.recentOrders.map((o) => o.id)).toEqual(['o4', 'o6', 'o1', 'o7', 'o3', 'o5']);
+  });
+
+  it.each([1, 3, 100])('folded %i records at a time, as a table is read, the data is the same as from whole lists', (size) => {
+    const times = ['2026-12-01', '2026-12-09', 'x', '2026-12-09', '2026-12-12', '2026-12-03', '2026-12-11', '2026-12-09', '2026-12-02'];
+    const statuses = ['RECEIVED', 'DELIVERED', 'READY', 'CANCELLED', 'IN_REPAIR', 'DELIVERED', 'DIAGNOSIS', 'WARRANTY', 'DELIVERED'] as const;
+    const orders = times.map((t, i) => order({ id: `o${i}`, status: statuses[i], remaining_balance: i, updated_at: t === 'x' ? 'x' : `${t}T00:00:00.000Z`,
+      created_at: `${t === 'x' ? '2026-11-30' : t}T10:00:00.000Z`, delivered_at: statuses[i] === 'DELIVERED' ? `${t}T12:00:00.000Z` : undefined }));
+    const movements = [movement('DIRECT_SALE', 15, inside), movement('EXPENSE', 12.5, early), movement('REPAIR_PAYMENT', 30, inside), movement('WITHDRAWAL', 5, inside)];
+    const parts = [part('a', 2, 2), part('b', 3, 2)];
+    const orderFold = new OrderFold();
+    const movementFold = new MovementFold();
+    for (let at = 0; at < orders.length; at += size) orderFold.add(orders.slice(at, at + size));
+    for (let at = 0; at < movements.length; at += size) movementFold.add(movements.slice(at, at + size));
+    expect(finishDashboard(orderFold, movementFold, parts)).toEqual(prepareDashboard(orders, movements, parts));
   });
 });

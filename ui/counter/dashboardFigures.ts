@@ -69,40 +69,80 @@ export interface PeriodFigures {
 const WAITING = new Set<WorkOrderStatus>(['RECEIVED', 'DIAGNOSIS', 'BUDGET_APPROVAL']);
 const RECENT_COUNT = 6;
 
-/** The 6 orders with the latest updated_at, latest first; ties keep the table's order. */
-function latestOrders(orders: WorkOrder[]): WorkOrder[] {
-  const top: { order: WorkOrder; time: number }[] = [];
-  for (const order of orders) {
+// The dashboard's data is folded a slice of records at a time, in table order, so that a read of a
+// whole table can fold each slice as it arrives instead of holding the page over all of it at the end.
+
+/** The orders read so far, their times, and the figures that do not depend on the period. */
+export class OrderFold {
+  readonly orders: WorkOrder[] = [];
+  readonly created: number[] = [];
+  /** Delivered time of DELIVERED orders with a readable delivered_at; NaN for the rest. */
+  readonly delivered: number[] = [];
+  readonly standing: Omit<StandingFigures, 'stockAlerts' | 'recentOrders'> = { waiting: 0, inRepair: 0, ready: 0, workshopBalances: 0, receivables: 0 };
+  /** The 6 orders with the latest updated_at so far, latest first; ties keep the table's order. */
+  readonly latest: { order: WorkOrder; time: number }[] = [];
+
+  add(orders: readonly WorkOrder[]): this {
+    const { standing } = this;
+    for (const order of orders) {
+      this.orders.push(order);
+      this.created.push(timeOf(order.created_at));
+      this.delivered.push(order.status === 'DELIVERED' && order.delivered_at ? timeOf(order.delivered_at) : Number.NaN);
+      if (WAITING.has(order.status)) standing.waiting += 1;
+      else if (order.status === 'IN_REPAIR') standing.inRepair += 1;
+      else if (order.status === 'READY') standing.ready += 1;
+      const balance = order.remaining_balance ?? 0;
+      if (order.status !== 'DELIVERED' && order.status !== 'CANCELLED') standing.workshopBalances += balance;
+      else if (order.status === 'DELIVERED' && balance > 0) standing.receivables += balance;
+      this.keepIfLatest(order);
+    }
+    return this;
+  }
+
+  private keepIfLatest(order: WorkOrder): void {
+    const top = this.latest;
     const time = timeOf(order.updated_at);
     const key = Number.isNaN(time) ? -Infinity : time;
-    if (top.length === RECENT_COUNT && key <= top[top.length - 1].time) continue;
+    if (top.length === RECENT_COUNT && key <= top[top.length - 1].time) return;
     let at = top.length;
     while (at > 0 && top[at - 1].time < key) at -= 1;
     top.splice(at, 0, { order, time: key });
     if (top.length > RECENT_COUNT) top.pop();
   }
-  return top.map((entry) => entry.order);
+}
+
+/** The cash movements read so far, with their times. */
+export class MovementFold {
+  readonly movements: CashMovement[] = [];
+  readonly created: number[] = [];
+
+  add(movements: readonly CashMovement[]): this {
+    for (const movement of movements) {
+      this.movements.push(movement);
+      this.created.push(timeOf(movement.created_at));
+    }
+    return this;
+  }
+}
+
+export function finishDashboard(orders: OrderFold, movements: MovementFold, parts: InventoryItem[]): DashboardData {
+  return {
+    orders: orders.orders,
+    orderCreated: Float64Array.from(orders.created),
+    orderDelivered: Float64Array.from(orders.delivered),
+    movements: movements.movements,
+    movementCreated: Float64Array.from(movements.created),
+    parts,
+    standing: {
+      ...orders.standing,
+      stockAlerts: parts.filter((part) => part.stock <= part.min_stock),
+      recentOrders: orders.latest.map((entry) => entry.order),
+    },
+  };
 }
 
 export function prepareDashboard(orders: WorkOrder[], movements: CashMovement[], parts: InventoryItem[]): DashboardData {
-  const orderCreated = new Float64Array(orders.length);
-  const orderDelivered = new Float64Array(orders.length);
-  const standing: StandingFigures = { waiting: 0, inRepair: 0, ready: 0, workshopBalances: 0, receivables: 0, stockAlerts: [], recentOrders: [] };
-  orders.forEach((order, index) => {
-    orderCreated[index] = timeOf(order.created_at);
-    orderDelivered[index] = order.status === 'DELIVERED' && order.delivered_at ? timeOf(order.delivered_at) : Number.NaN;
-    if (WAITING.has(order.status)) standing.waiting += 1;
-    else if (order.status === 'IN_REPAIR') standing.inRepair += 1;
-    else if (order.status === 'READY') standing.ready += 1;
-    const balance = order.remaining_balance ?? 0;
-    if (order.status !== 'DELIVERED' && order.status !== 'CANCELLED') standing.workshopBalances += balance;
-    else if (order.status === 'DELIVERED' && balance > 0) standing.receivables += balance;
-  });
-  standing.stockAlerts = parts.filter((part) => part.stock <= part.min_stock);
-  standing.recentOrders = latestOrders(orders);
-  const movementCreated = new Float64Array(movements.length);
-  movements.forEach((movement, index) => { movementCreated[index] = timeOf(movement.created_at); });
-  return { orders, orderCreated, orderDelivered, movements, movementCreated, parts, standing };
+  return finishDashboard(new OrderFold().add(orders), new MovementFold().add(movements), parts);
 }
 
 /** The cost of the parts used by one order: cost × quantity per line, a quantity of 0 or none counting 1. */

@@ -2,13 +2,14 @@
 // tables are read a slice at a time: after years of use they hold tens of thousands of records, and
 // one read of them all would hold the page (the lock screen's PIN entry included) for seconds.
 import { offlineDb } from '../store/db';
-import { readAllInChunks } from '../store/readInChunks';
-import type { CashClosing, CashMovement, InventoryItem, WorkOrder } from '../store/types';
+import { forEachChunk, readAllInChunks } from '../store/readInChunks';
+import type { CashClosing, CashMovement, InventoryItem } from '../store/types';
+import { finishDashboard, MovementFold, OrderFold, type DashboardData } from './dashboardFigures';
 
 /**
  * Records per slice of a whole-table read. Measured on the dashboard at 60,000 orders and 100,000
- * movements: the longest main-thread task fell from 1.6 s to the figures' own computation (~0.27 s)
- * and the whole read took no longer; slices of 250 made it a quarter slower.
+ * movements, each slice folded as it arrives: no main-thread task over 50 ms is left (one read of it
+ * all held the page for 1.6 s) and the whole read took no longer; slices of 250 made it a quarter slower.
  */
 const SLICE = 1000;
 
@@ -50,7 +51,18 @@ export function readAllCashClosings(): Promise<CashClosing[]> {
   return readAllInChunks(offlineDb.cash_closings, SLICE);
 }
 
-/** Every work order. Rejects when the table cannot be read. */
-export function readAllWorkOrders(): Promise<WorkOrder[]> {
-  return readAllInChunks(offlineDb.work_orders, SLICE);
+
+/**
+ * The dashboard's data, each slice of orders and movements folded as it arrives. A table that cannot
+ * be read counts as empty, as the parts do.
+ */
+export async function readDashboardData(): Promise<DashboardData> {
+  const orders = new OrderFold();
+  const movements = new MovementFold();
+  const [ordersRead, movementsRead, parts] = await Promise.all([
+    forEachChunk(offlineDb.work_orders, (chunk) => { orders.add(chunk); }, SLICE).then(() => true, () => false),
+    forEachChunk(offlineDb.cash_movements, (chunk) => { movements.add(chunk); }, SLICE).then(() => true, () => false),
+    readPartsOrNone(),
+  ]);
+  return finishDashboard(ordersRead ? orders : new OrderFold(), movementsRead ? movements : new MovementFold(), parts);
 }
