@@ -80,6 +80,10 @@ GtkWidget* create_window() {
 }  // namespace
 
 std::expected<void, std::string> run_application() {
+  // Nothing in the window is drawn with OpenGL (the web view runs without hardware acceleration), so
+  // GDK need not load and probe the GL driver while it opens the display: the web view's process
+  // starts that much sooner. A value the user set is kept.
+  g_setenv("GDK_GL", "disable", FALSE);
   if (!gtk_init_check(nullptr, nullptr)) {
     return std::unexpected("no se pudo abrir la pantalla (¿DISPLAY o WAYLAND_DISPLAY sin definir?)");
   }
