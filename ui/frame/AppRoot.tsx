@@ -1,22 +1,13 @@
 // The one top-level component: boots the interface, draws header, tabs and the current screen,
 // and lays the open dialog, the lock screen and the setup wizard over them in a fixed order.
-import { useCallback, useEffect, useState, type ReactNode } from 'react';
-import { WorkshopSettingsModal } from '../admin/WorkshopSettingsModal';
+import { Suspense, useCallback, useEffect, useState, type ReactNode } from 'react';
 import { CashClosingDialog } from '../counter/CashClosingDialog';
-import { CounterSales } from '../counter/CounterSales';
 import { Dashboard } from '../counter/Dashboard';
-import { InventoryScreen } from '../counter/InventoryScreen';
 import { InitialSetupWizard } from '../lock/InitialSetupWizard';
 import { PinLockScreen } from '../lock/PinLockScreen';
 import { isInitialSetupNeeded } from '../lock/pinSecurity';
-import { DeviceCatalogBrowser } from '../orders/DeviceCatalogBrowser';
-import { GlobalSearchDialog } from '../orders/GlobalSearchDialog';
-import { WorkOrderForm } from '../orders/WorkOrderForm';
-import { WorkOrderList } from '../orders/WorkOrderList';
 import { PRINT_PROMPT_DOCUMENT_TYPE, PRINT_PROMPT_TITLE, printPromptDetails, printPromptIdentifier } from '../printing/printPrompt';
 import { PrintPromptDialog } from '../printing/PrintPromptDialog';
-import { ServiceSheetA4 } from '../printing/ServiceSheetA4';
-import { ThermalTicketPreview } from '../printing/ThermalTicketPreview';
 import { defaultSettingsRow } from '../store/defaults';
 import { readOrderCustomer } from '../store/reads';
 import { startWaitingCatalogLoad } from '../store/seed';
@@ -24,6 +15,10 @@ import type { Device, SettingsTab, UserRole, WorkOrder, WorkshopSettings } from 
 import { AppHeader } from './AppHeader';
 import { SettingsErrorScreen, SettingsLoadingScreen } from './BootScreens';
 import { DialogLayer } from './DialogLayer';
+import {
+  CounterSales, DeviceCatalogBrowser, GlobalSearchDialog, InventoryScreen, ServiceSheetA4, ThermalTicketPreview, WorkOrderForm,
+  WorkOrderList, WorkshopSettingsModal, fetchLaterScreens,
+} from './laterScreens';
 import { loadErrorMessage, takeWorkshopSettingsLoad } from './loadWorkshopSettings';
 import { liesOverLock, visibleDialog, type OpenDialog } from './openDialog';
 import { RemoteServicesModal } from './RemoteServicesModal';
@@ -69,12 +64,15 @@ export function AppRoot() {
     void loadSettings();
   }, [loadSettings]);
 
-  // The catalogue's first load waits until the first screen is on screen.
+  // The catalogue's first load and the later screens' chunks wait until the first screen is on screen.
   useEffect(() => {
     if (!loaded) return;
     let timer = 0;
     const frame = requestAnimationFrame(() => {
-      timer = window.setTimeout(startWaitingCatalogLoad, 0);
+      timer = window.setTimeout(() => {
+        startWaitingCatalogLoad();
+        fetchLaterScreens();
+      }, 0);
     });
     return () => {
       cancelAnimationFrame(frame);
@@ -160,7 +158,7 @@ export function AppRoot() {
         return <RemoteServicesModal onClose={closeDialog} />;
     }
   };
-  const dialogLayer = shown && <DialogLayer>{renderDialog(shown)}</DialogLayer>;
+  const dialogLayer = shown && <DialogLayer><Suspense fallback={null}>{renderDialog(shown)}</Suspense></DialogLayer>;
   const overLock = shown !== null && liesOverLock(shown.kind);
 
   return (
@@ -186,7 +184,7 @@ export function AppRoot() {
           />
           <ScreenTabs current={screen} onSelect={setScreen} isDark={isDark} />
           {toast && <SyncToastBanner toast={toast} />}
-          <main className="mx-auto max-w-7xl p-4 print:max-w-none print:p-0">{renderScreen()}</main>
+          <main className="mx-auto max-w-7xl p-4 print:max-w-none print:p-0"><Suspense fallback={null}>{renderScreen()}</Suspense></main>
         </div>
 
         {!overLock && dialogLayer}
