@@ -40,9 +40,9 @@ test('parts are created, found, edited and deleted, each save queued', async ({ 
   await inventory.field('Modelos Compatibles (separados por coma)').fill('Galaxy A12, ,  ,SM-A125');
   await inventory.field('Precio Venta ($)').fill('19.9');
   await inventory.field('Stock Actual').fill('2');
-  // The minimum stock field turns 0 and an empty text into 2; the stock field turns an empty text into 0.
-  await inventory.field('Stock Mínimo Alerta').fill('0');
-  await expect(inventory.field('Stock Mínimo Alerta')).toHaveValue('2');
+  // An emptied number field stays empty while it is typed in; saved, an empty minimum stock reads as 2.
+  await inventory.field('Stock Mínimo Alerta').fill('');
+  await expect(inventory.field('Stock Mínimo Alerta')).toHaveValue('');
   await inventory.save();
 
   const row = inventory.row('Pantalla Incell');
@@ -75,11 +75,20 @@ test('parts are created, found, edited and deleted, each save queued', async ({ 
   await row.getByRole('button', { name: 'Editar repuesto' }).click();
   await expect(inventory.editor.getByRole('heading')).toHaveText('Editar Ficha de Repuesto');
   await expect(inventory.field('Modelos Compatibles (separados por coma)')).toHaveValue('Galaxy A12, SM-A125');
+  // Erasing a digit and typing another gives the typed number (no number comes back under the cursor);
+  // an emptied stock reads as 0.
   await inventory.field('Stock Actual').fill('');
-  await expect(inventory.field('Stock Actual')).toHaveValue('0');
+  await expect(inventory.field('Stock Actual')).toHaveValue('');
+  const minimum = inventory.field('Stock Mínimo Alerta');
+  await minimum.press('End');
+  await minimum.press('Backspace');
+  await minimum.pressSequentially('5');
+  await expect(minimum).toHaveValue('5');
   await inventory.field('Ubicación Física en Taller').fill('Gaveta A-12');
   await inventory.save();
   await expect(inventory.row('Pantalla Incell')).toContainText('Gaveta A-12');
+  await expect(inventory.row('Pantalla Incell')).toContainText('0 / min: 5');
+  expect((await readTables(page, ['inventory'])).inventory.find((p) => p.id === part.id)).toMatchObject({ stock: 0, min_stock: 5 });
   expect((await inventory.inventoryQueue()).map(([action, id]) => [action, id])).toEqual([['CREATE', part.id], ['UPDATE', part.id]]);
 
   // Delete: declining changes nothing; accepting removes and queues only the id.

@@ -1,6 +1,6 @@
 // The part editor: a dialog over the inventory screen for a new part or a stored one.
 import { X } from 'lucide-react';
-import type { FormEvent, ReactNode } from 'react';
+import { useState, type FormEvent, type InputHTMLAttributes, type ReactNode } from 'react';
 import type { PartCategory } from '../store/types';
 import { EDITOR_CATEGORIES, readMinStockField, readPriceField, readStockField, type PartDraft } from './partEditor';
 
@@ -23,6 +23,34 @@ function Field({ label, htmlFor, children, wide = false }: { label: string; html
       <label htmlFor={htmlFor} className="mb-1 block text-xs font-medium text-slate-400">{label}</label>
       {children}
     </div>
+  );
+}
+
+type NumberFieldProps = Omit<InputHTMLAttributes<HTMLInputElement>, 'value' | 'onChange' | 'type'> & {
+  value: number;
+  read: (text: string) => number;
+  onValue: (value: number) => void;
+};
+
+/**
+ * A number input that shows what is being typed (an emptied field stays empty) while the draft
+ * holds the number read from it; a value changed from outside is shown as it is.
+ */
+function NumberField({ value, read, onValue, ...input }: NumberFieldProps) {
+  const [text, setText] = useState(String(value));
+  const [held, setHeld] = useState(value);
+  if (value !== held) {
+    setHeld(value);
+    if (read(text) !== value) setText(String(value));
+  }
+  return (
+    <input {...input} type="number" value={text} onChange={(event) => {
+      const typed = event.target.value;
+      const number = read(typed);
+      setText(typed);
+      setHeld(number);
+      onValue(number);
+    }} />
   );
 }
 
@@ -66,20 +94,20 @@ export function PartEditorDialog({ title, draft, currencySymbol, saving, onChang
               onChange={(event) => set('models', event.target.value)} />
           </Field>
           <Field label={`Costo (${currencySymbol})`} htmlFor="part-cost">
-            <input id="part-cost" type="number" step="0.1" min="0" className={inputClass} value={draft.cost_price}
-              onChange={(event) => set('cost_price', readPriceField(event.target.value))} />
+            <NumberField id="part-cost" step="0.1" min="0" className={inputClass} value={draft.cost_price}
+              read={readPriceField} onValue={(value) => set('cost_price', value)} />
           </Field>
           <Field label={`Precio Venta (${currencySymbol})`} htmlFor="part-sale">
-            <input id="part-sale" type="number" step="0.1" min="0" required className={inputClass} value={draft.sale_price}
-              onChange={(event) => set('sale_price', readPriceField(event.target.value))} />
+            <NumberField id="part-sale" step="0.1" min="0" required className={inputClass} value={draft.sale_price}
+              read={readPriceField} onValue={(value) => set('sale_price', value)} />
           </Field>
           <Field label="Stock Actual" htmlFor="part-stock">
-            <input id="part-stock" type="number" step="1" min="0" className={inputClass} value={draft.stock}
-              onChange={(event) => set('stock', readStockField(event.target.value))} />
+            <NumberField id="part-stock" step="1" min="0" className={inputClass} value={draft.stock}
+              read={readStockField} onValue={(value) => set('stock', value)} />
           </Field>
           <Field label="Stock Mínimo Alerta" htmlFor="part-min-stock">
-            <input id="part-min-stock" type="number" step="1" min="1" className={inputClass} value={draft.min_stock}
-              onChange={(event) => set('min_stock', readMinStockField(event.target.value))} />
+            <NumberField id="part-min-stock" step="1" min="1" className={inputClass} value={draft.min_stock}
+              read={readMinStockField} onValue={(value) => set('min_stock', value)} />
           </Field>
           <Field label="Ubicación Física en Taller" htmlFor="part-location" wide>
             <input id="part-location" className={inputClass} placeholder="Ej: Gaveta A-12, Estante 3, Vitrina Mostrador"
