@@ -1,6 +1,7 @@
 // The counter and the till through the real application: a scanned and clicked sale, an expense.
 import { expect, test, type Page } from '@playwright/test';
 import { openAsAdministrator, putRecords, readTables, type Row } from './pages/database';
+import { FramePage } from './pages/frame';
 import { scanCode, typeWithGaps } from './pages/keyboardWedge';
 
 const part = (id: string, changes: Row): Row => ({
@@ -93,6 +94,24 @@ test('a scanned and a clicked part sell as two lines: stock lowered, one movemen
   await expect(receipt).toBeHidden();
   await page.getByTestId('pos-search').fill('');
   await expect(page.getByTestId('pos-part-p_glass')).toContainText('Stock: 0');
+});
+
+test('a code scanned while the terminal is locked reaches no cart beneath the lock screen', async ({ page }) => {
+  const frame = new FramePage(page);
+  await frame.open();
+  await frame.completeSetup({ name: 'Taller Bloqueo', adminPin: '4826' });
+  await putRecords(page, { inventory: [CABLE, GLASS] });
+  await page.getByTestId('tab-pos').click();
+  await expect(page.getByTestId('pos-part-p_cable')).toBeVisible();
+
+  await frame.lock();
+  await scanCode(page, 'CAB-USB-C');
+  await frame.tapPin('4826');
+  await expect(frame.lockScreen).toBeHidden({ timeout: 15_000 });
+  // The database answers in order: once this scan is in the cart, the one made behind the lock would be too.
+  await scanCode(page, 'MICA-09');
+  await expect(page.getByTestId('pos-cart-line-p_glass')).toBeVisible();
+  await expect(page.getByTestId('pos-cart-line-p_cable')).toHaveCount(0);
 });
 
 test('an expense is recorded as a cash outgoing and queued', async ({ page }) => {

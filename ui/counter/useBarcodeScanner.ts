@@ -1,13 +1,14 @@
 /**
  * useBarcodeScanner: listens for a keyboard-wedge barcode scanner while the screen that calls it
- * is shown, wherever the keyboard focus is, and hands each finished code to `onScan`.
+ * is shown and within reach, wherever the keyboard focus is, and hands each finished code to `onScan`.
  *
  *   useBarcodeScanner({ onScan: (code) => addScannedPart(code) });
  *
  * One capture-phase `keydown` listener on the window, registered again only when one of the
  * settings changes; a new `onScan` alone is picked up without registering again.
  */
-import { useEffect, useRef } from 'react';
+import { useContext, useEffect, useRef } from 'react';
+import { ScreenReachable } from '../shared/screenReachable';
 import { BarcodeBurst, DEFAULT_SCANNER_SETTINGS, type BarcodeScannerSettings } from './barcodeBurst';
 
 export interface BarcodeScannerOptions extends Partial<BarcodeScannerSettings> {
@@ -19,7 +20,9 @@ export function useBarcodeScanner(options: BarcodeScannerOptions): void {
   const onScanRef = useRef(options.onScan);
   onScanRef.current = options.onScan;
 
-  const enabled = options.enabled ?? true;
+  // Off while the screen is out of reach (behind the lock screen, for one): its keys go to what covers it.
+  const reachable = useContext(ScreenReachable);
+  const enabled = (options.enabled ?? true) && reachable;
   const maxDelayMs = options.maxDelayMs ?? DEFAULT_SCANNER_SETTINGS.maxDelayMs;
   const minLength = options.minLength ?? DEFAULT_SCANNER_SETTINGS.minLength;
   const preventDefault = options.preventDefault ?? DEFAULT_SCANNER_SETTINGS.preventDefault;

@@ -9,6 +9,7 @@ import { isInitialSetupNeeded } from '../lock/pinSecurity';
 import { PRINT_PROMPT_DOCUMENT_TYPE, PRINT_PROMPT_TITLE, printPromptDetails, printPromptIdentifier } from '../printing/printPrompt';
 import { PrintPromptDialog } from '../printing/PrintPromptDialog';
 import { defaultSettingsRow } from '../store/defaults';
+import { ScreenReachable } from '../shared/screenReachable';
 import { readOrderCustomer } from '../store/reads';
 import { startWaitingCatalogLoad } from '../store/seed';
 import type { Device, SettingsTab, UserRole, WorkOrder, WorkshopSettings } from '../store/types';
@@ -184,7 +185,11 @@ export function AppRoot() {
           />
           <ScreenTabs current={screen} onSelect={setScreen} isDark={isDark} />
           {toast && <SyncToastBanner toast={toast} />}
-          <main className="mx-auto max-w-7xl p-4 print:max-w-none print:p-0"><Suspense fallback={null}>{renderScreen()}</Suspense></main>
+          <main className="mx-auto max-w-7xl p-4 print:max-w-none print:p-0">
+            <ScreenReachable.Provider value={!locked && !setupNeeded && shown === null}>
+              <Suspense fallback={null}>{renderScreen()}</Suspense>
+            </ScreenReachable.Provider>
+          </main>
         </div>
 
         {!overLock && dialogLayer}
