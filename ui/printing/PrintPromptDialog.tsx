@@ -26,7 +26,7 @@ export function PrintPromptDialog({
   return (
     <div className="no-print fixed inset-0 z-[60] flex items-center justify-center bg-black/70 p-4 backdrop-blur-sm">
       <div role="dialog" aria-modal="true" aria-labelledby="print-prompt-title"
-        className="w-full max-w-[448px] rounded-2xl border border-slate-700 bg-graphite-900 p-5 text-slate-100 shadow-2xl">
+        className="max-h-full w-full max-w-[448px] overflow-y-auto rounded-2xl border border-slate-700 bg-graphite-900 p-5 text-slate-100 shadow-2xl wrap-anywhere">
         <div className="flex items-start gap-3">
           <div className="rounded-xl bg-sky-500/15 p-2 text-sky-300"><Printer size={22} /></div>
           <div className="flex-1">
