@@ -25,9 +25,9 @@ const PartRow = memo(function PartRow({ part, currencySymbol, onEdit, onDelete }
   return (
     <tr data-testid="inventory-row" style={{ height: ROW_HEIGHT }} className="whitespace-nowrap border-t border-slate-800 hover:bg-slate-800/40">
       <td className="px-3 py-2 font-mono text-xs">{part.sku}</td>
-      <td className="max-w-[20rem] truncate px-3 py-2 font-medium" title={part.name}>{part.name}</td>
+      <td className="max-w-[12rem] truncate px-3 py-2 font-medium xl:max-w-[20rem]" title={part.name}>{part.name}</td>
       <td className="px-3 py-2 text-xs">{part.category}</td>
-      <td className="max-w-[14rem] truncate px-3 py-2 text-xs text-slate-400" title={models}>{models}</td>
+      <td className="max-w-[8rem] truncate px-3 py-2 text-xs text-slate-400 xl:max-w-[14rem]" title={models}>{models}</td>
       <td className="px-3 py-2">{money(part.cost_price, currencySymbol)}</td>
       <td className="px-3 py-2">{money(part.sale_price, currencySymbol)}</td>
       <td className="px-3 py-2">
@@ -36,7 +36,7 @@ const PartRow = memo(function PartRow({ part, currencySymbol, onEdit, onDelete }
           {`${part.stock} / min: ${part.min_stock}`}
         </span>
       </td>
-      <td className="max-w-[12rem] truncate px-3 py-2 text-xs">{part.location || '—'}</td>
+      <td className="max-w-[7rem] truncate px-3 py-2 text-xs xl:max-w-[12rem]">{part.location || '—'}</td>
       <td className="px-3 py-2">
         <div className="flex gap-1">
           <button type="button" title="Editar repuesto" aria-label="Editar repuesto" onClick={() => onEdit(part)}

@@ -23,15 +23,16 @@ export interface WorkOrderListProps {
   onPrintSheet: (order: WorkOrder) => void;
 }
 
+// Narrower below 1280 px, so that every column, the actions included, fits the smallest window.
 const COLUMNS: { label: string; width: string; right?: boolean }[] = [
-  { label: 'Orden', width: 'w-[8.5rem]' },
-  { label: 'Fecha', width: 'w-[6rem]' },
-  { label: 'Cliente / Contacto', width: 'w-[11rem]' },
-  { label: 'Dispositivo en Taller', width: 'w-[13rem]' },
+  { label: 'Orden', width: 'w-[8rem] xl:w-[8.5rem]' },
+  { label: 'Fecha', width: 'w-[5.5rem] xl:w-[6rem]' },
+  { label: 'Cliente / Contacto', width: 'w-[8rem] xl:w-[11rem]' },
+  { label: 'Dispositivo en Taller', width: 'w-[8.5rem] xl:w-[13rem]' },
   { label: 'Falla / Problema', width: 'w-auto' },
   { label: 'Estado', width: 'w-[10.5rem]' },
-  { label: 'Saldo Pend.', width: 'w-[7rem]', right: true },
-  { label: 'Acciones', width: 'w-[9.5rem]', right: true },
+  { label: 'Saldo Pend.', width: 'w-[6rem] xl:w-[7rem]', right: true },
+  { label: 'Acciones', width: 'w-[9rem] xl:w-[9.5rem]', right: true },
 ];
 
 const ROW_ESTIMATE_PX = 62;
@@ -120,7 +121,7 @@ export function WorkOrderList({ settings, onOpenNewOrder, onEditOrder, onPrintTh
 
       <div ref={scrollRef} className="overflow-auto rounded-2xl border border-slate-700/60 bg-graphite-900"
         style={{ maxHeight: 'max(24rem, calc(100vh - 17rem))' }}>
-        <table className="w-full min-w-[1080px] table-fixed text-left">
+        <table className="w-full min-w-[960px] table-fixed text-left xl:min-w-[1080px]">
           <thead className="sticky top-0 z-10 bg-graphite-900 text-[11px] uppercase tracking-wide text-slate-400">
             <tr>
               {COLUMNS.map((column) => (
