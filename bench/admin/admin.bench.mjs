@@ -6,8 +6,7 @@ import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node
 import { execFileSync } from 'node:child_process';
 import os from 'node:os';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
-import { serveDist } from '../lib/chromiumPage.mjs';
+import { launchChromium, serveDist } from '../lib/chromiumPage.mjs';
 
 const CUSTOMERS = Number(process.env.QV_BENCH_CUSTOMERS ?? 20_000);
 const ORDERS = Number(process.env.QV_BENCH_ORDERS ?? 60_000);
@@ -16,10 +15,7 @@ const TECHNICIANS = Number(process.env.QV_BENCH_TECHNICIANS ?? 300);
 const { origin, close: closeServer } = await serveDist();
 const work = mkdtempSync(path.join(os.tmpdir(), 'qv-admin-bench-'));
 
-const browser = await chromium.launch({
-  executablePath: process.env.QV_CHROMIUM ?? '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 const fmt = (ms) => `${ms.toFixed(0)} ms`;
 const mb = (bytes) => `${(bytes / 1024 / 1024).toFixed(1)} MB`;
 

@@ -6,8 +6,7 @@ import { mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { utils, write } from '@e965/xlsx';
-import { chromium } from 'playwright-core';
-import { serveDist, watchLongTasks } from '../lib/chromiumPage.mjs';
+import { launchChromium, serveDist, watchLongTasks } from '../lib/chromiumPage.mjs';
 
 const ROWS = Number(process.env.QV_BENCH_IMPORT_ROWS ?? 20_000);
 
@@ -27,10 +26,7 @@ utils.book_append_sheet(book, utils.aoa_to_sheet([header, ...rows]), 'Inventario
 const xlsxPath = path.join(folder, 'inventario.xlsx');
 writeFileSync(xlsxPath, write(book, { type: 'buffer', bookType: 'xlsx' }));
 
-const browser = await chromium.launch({
-  executablePath: process.env.QV_CHROMIUM ?? '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 const fmt = (ms) => `${ms.toFixed(0)} ms`;
 const kib = (file) => `${(statSync(file).size / 1024).toFixed(0)} KiB`;
 

@@ -1,7 +1,6 @@
 // Counter and till figures in Debian's Chromium against the built interface (figures only, nothing
 // asserted). Needs dist/ (npm run build). Sizes can be changed through the environment.
-import { chromium } from 'playwright-core';
-import { serveDist } from '../lib/chromiumPage.mjs';
+import { launchChromium, median, serveDist } from '../lib/chromiumPage.mjs';
 
 const ORDERS = Number(process.env.QV_BENCH_ORDERS ?? 60_000);
 const MOVEMENTS = Number(process.env.QV_BENCH_MOVEMENTS ?? 100_000);
@@ -10,12 +9,8 @@ const SCANS = Number(process.env.QV_BENCH_SCANS ?? 50);
 
 const { origin, close: closeServer } = await serveDist();
 
-const browser = await chromium.launch({
-  executablePath: process.env.QV_CHROMIUM ?? '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 const fmt = (ms) => `${ms.toFixed(1)} ms`;
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const barcode = (i) => `750${String(i).padStart(10, '0')}`;
 
 /**

@@ -7,12 +7,11 @@ import { copyFileSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startHost } from '../../tests/host/lib/hostHarness.mjs';
-import { serveDist } from '../lib/chromiumPage.mjs';
+import { median, serveDist } from '../lib/chromiumPage.mjs';
 import { descendants } from '../lib/processTree.mjs';
 
 const RUNS = Number(process.env.QV_BENCH_RUNS ?? 5);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 function memoryOf(pid) {
   try {

@@ -14,14 +14,13 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium as playwright } from 'playwright-core';
 import { startHost } from '../../tests/host/lib/hostHarness.mjs';
-import { serveDist } from '../lib/chromiumPage.mjs';
+import { median, serveDist } from '../lib/chromiumPage.mjs';
 import { descendants } from '../lib/processTree.mjs';
 
 const PAIRS = Number(process.env.QV_BENCH_PAIRS ?? 5);
 const TYPED = 'samsung galaxy a54 azul marino';
 const KEY_DELAY_MS = 30;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
 
 // ---- process tree and its distinct resident pages

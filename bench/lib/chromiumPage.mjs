@@ -1,8 +1,9 @@
-// What the benchmarks that drive the built interface in Chromium share: a static server of dist/
-// on loopback, and a watcher of the page's long main-thread tasks.
+// What the benchmarks that drive the built interface in Chromium share: the browser, a static server
+// of dist/ on loopback, a watcher of the page's long main-thread tasks, and the median of figures.
 import http from 'node:http';
 import { createReadStream, statSync } from 'node:fs';
 import path from 'node:path';
+import { chromium } from 'playwright-core';
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.woff2': 'font/woff2', '.png': 'image/png' };
 
@@ -35,3 +36,14 @@ export async function watchLongTasks(page) {
   });
   return () => page.evaluate(() => window.__longest);
 }
+
+/** Debian's Chromium (or QV_CHROMIUM), headless, with none of its own background work. */
+export function launchChromium() {
+  return chromium.launch({
+    executablePath: process.env.QV_CHROMIUM ?? '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+}
+
+/** The middle value (the upper one of an even count). */
+export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];

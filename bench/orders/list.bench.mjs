@@ -3,8 +3,7 @@
 // asserted): opening the list, typing a search, changing a status (with the re-read of both
 // tables that follows), and typing in the global search. The longest main-thread task of each
 // step shows whether the page froze. Needs the built interface in dist/ (npm run build).
-import { chromium } from 'playwright-core';
-import { serveDist, watchLongTasks } from '../lib/chromiumPage.mjs';
+import { launchChromium, median, serveDist, watchLongTasks } from '../lib/chromiumPage.mjs';
 import { fillWorkshop, typePerKey } from '../scale/workshopData.mjs';
 
 const CUSTOMERS = Number(process.env.QV_BENCH_CUSTOMERS ?? 20_000);
@@ -12,12 +11,8 @@ const ORDERS = Number(process.env.QV_BENCH_ORDERS ?? 60_000);
 const ADMIN_PIN = '9173';
 
 const { origin, close } = await serveDist();
-const browser = await chromium.launch({
-  executablePath: process.env.QV_CHROMIUM ?? '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 const fmt = (ms) => `${ms.toFixed(1)} ms`;
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 try {
   const page = await (await browser.newContext({ viewport: { width: 1320, height: 840 } })).newPage();

@@ -4,8 +4,7 @@
 // order up to the print prompt, the exchange of the whole queue with the stand-in service, and a
 // pull of every order in one huge reply. The longest main-thread task of each step shows whether
 // the page froze. Needs the built interface in dist/ (npm run build).
-import { chromium } from 'playwright-core';
-import { serveDist, watchLongTasks } from '../lib/chromiumPage.mjs';
+import { launchChromium, median, serveDist, watchLongTasks } from '../lib/chromiumPage.mjs';
 import { startSyncPeer } from '../../tools/sync-peer/server.mjs';
 import { fillWorkshop, typePerKey } from './workshopData.mjs';
 
@@ -18,12 +17,8 @@ const ADMIN_PIN = '9173';
 const { origin, close: closeServer } = await serveDist();
 const peer = await startSyncPeer({ port: 0 });
 
-const browser = await chromium.launch({
-  executablePath: process.env.QV_CHROMIUM ?? '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 const fmt = (ms) => `${ms.toFixed(1)} ms`;
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 try {
   const context = await browser.newContext({ viewport: { width: 1320, height: 840 } });
