@@ -12,6 +12,7 @@
 #include "asset_scheme.h"
 #include "command_bridge.h"
 #include "config.h"
+#include "drawing_environment.h"
 #include "gobject_ptr.h"
 #include "host_commands.h"
 #include "launcher.h"
@@ -80,10 +81,7 @@ GtkWidget* create_window() {
 }  // namespace
 
 std::expected<void, std::string> run_application() {
-  // Nothing in the window is drawn with OpenGL (the web view runs without hardware acceleration), so
-  // GDK need not load and probe the GL driver while it opens the display: the web view's process
-  // starts that much sooner. A value the user set is kept.
-  g_setenv("GDK_GL", "disable", FALSE);
+  use_software_drawing_environment();  // before GTK and WebKit read it
   if (!gtk_init_check(nullptr, nullptr)) {
     return std::unexpected("no se pudo abrir la pantalla (¿DISPLAY o WAYLAND_DISPLAY sin definir?)");
   }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "drawing_environment.h"
 #include "gobject_ptr.h"
 #include "navigation_policy.h"
 #include "page_source.h"
@@ -15,8 +16,10 @@ namespace {
 // programs' handlers) to the desktop.
 void open_in_browser(const char* uri) {
   if (!host::is_web_address(uri)) return;
+  GObjectPtr<GdkAppLaunchContext> context(gdk_display_get_app_launch_context(gdk_display_get_default()));
+  leave_out_software_drawing_environment(G_APP_LAUNCH_CONTEXT(context.get()));
   GError* raw_error = nullptr;
-  if (!g_app_info_launch_default_for_uri(uri, nullptr, &raw_error)) {
+  if (!g_app_info_launch_default_for_uri(uri, G_APP_LAUNCH_CONTEXT(context.get()), &raw_error)) {
     GErrorPtr error(raw_error);
     std::fprintf(stderr, "Aviso: no se pudo abrir el enlace en el navegador: %s\n",
                  error ? error->message : "error desconocido");

@@ -204,7 +204,8 @@ export async function startHost({ exe = process.env.QV_HOST_EXE, cwd, env = {}, 
         } catch { /* not mapped yet */ }
         await sleep(100);
       }
-      throw new Error('the host window did not appear');
+      const state = child.exitCode ?? child.signalCode ?? 'still running';
+      throw new Error(`the host window did not appear (host: ${state}); stderr:\n${err.slice(-2000)}`);
     },
 
     async stop() {
