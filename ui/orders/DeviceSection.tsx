@@ -88,7 +88,7 @@ export function DeviceSection({ draft, update, catalog = DEVICE_CATALOG }: Devic
           />
         </label>
         {listShown && (
-          <ul data-testid="device-suggestions" className="absolute z-10 mt-1 max-h-80 w-full overflow-y-auto rounded-lg border border-slate-700 bg-slate-900 shadow-xl">
+          <ul data-testid="device-suggestions" className="absolute z-10 mt-1 max-h-80 w-full overflow-y-auto rounded-lg border border-slate-700 bg-slate-900">
             {/* Keyed by place: a keystroke that changes the models rewrites the same rows instead of
                 building new ones, which the desktop web view does slowly enough to trail the typing. */}
             {suggestions.map((device, index) => (
