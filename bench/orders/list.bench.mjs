@@ -39,8 +39,10 @@ try {
   const search = 'input[placeholder^="Buscar por número de orden"]';
   longest = await watchLongTasks(page);
   const typeStart = Date.now();
-  const perKey = await typePerKey(page, search, 'maría pérez 1900');
-  await page.getByRole('row').filter({ hasText: 'María Pérez 1900' }).first().waitFor();
+  // Customer 1900 (María Pérez, as every hundredth) or, in a smaller run, the last such one with an order.
+  const sought = 100 * Math.floor((Math.min(1901, CUSTOMERS, ORDERS) - 1) / 100);
+  const perKey = await typePerKey(page, search, `maría pérez ${sought}`);
+  await page.getByRole('row').filter({ hasText: `María Pérez ${sought}` }).first().waitFor();
   console.log(`list search per keystroke over ${perKey.length} keystrokes: median ${fmt(median(perKey))}, worst ${fmt(Math.max(...perKey))}; rows shown after ${fmt(Date.now() - typeStart)} (longest task ${fmt(await longest())})`);
   await page.locator(search).fill('');
 

@@ -3,7 +3,9 @@ import './fonts.css';
 import './styles.css';
 import { createRoot } from 'react-dom/client';
 import { AppRoot } from '../frame/AppRoot';
+import { startBlurBehindLayers } from '../frame/blurBehindLayers';
 import { startWorkshopSettingsLoad } from '../frame/loadWorkshopSettings';
+import { hostPlatform, isHost } from '../host/detect';
 
 // A file dropped outside a drop zone must not replace the interface with the file itself;
 // drop zones handle their own events before these. A file input takes a dropped file itself.
@@ -14,6 +16,9 @@ window.addEventListener('dragover', (event) => {
 window.addEventListener('drop', (event) => {
   if (!overFileInput(event)) event.preventDefault();
 });
+
+// The Linux host's web view paints no backdrop filter: the dark layers' blur is drawn another way.
+if (isHost() && hostPlatform() === 'linux') startBlurBehindLayers();
 
 // The database opens while the first render runs.
 startWorkshopSettingsLoad();
