@@ -51,7 +51,6 @@ export function readAllCashClosings(): Promise<CashClosing[]> {
   return readAllInChunks(offlineDb.cash_closings, SLICE);
 }
 
-
 /**
  * The dashboard's data, each slice of orders and movements folded as it arrives. A table that cannot
  * be read counts as empty, as the parts do.

@@ -6,7 +6,7 @@
 
 const LAYER = '[class*="backdrop-blur"]';
 /** Set on each element drawn behind an open blurred layer; the style sheet blurs it. */
-export const BEHIND_LAYER = 'data-behind-layer';
+const BEHIND_LAYER = 'data-behind-layer';
 
 const holdsLayer = (element: Element) => element.matches(LAYER) || element.querySelector(LAYER) !== null;
 
@@ -15,7 +15,7 @@ const holdsLayer = (element: Element) => element.matches(LAYER) || element.query
  * ancestors up to `root`, leaving out any that is or holds a layer (a layer over another leaves
  * the one beneath sharp rather than blurring the one on top).
  */
-export function elementsBehindLayers(root: Element): Set<Element> {
+function elementsBehindLayers(root: Element): Set<Element> {
   const behind = new Set<Element>();
   for (const layer of root.querySelectorAll(LAYER)) {
     for (let node: Element = layer; node !== root && node.parentElement !== null; node = node.parentElement) {
