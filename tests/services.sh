@@ -15,9 +15,13 @@ start_xvfb() {
   return 1
 }
 
+# The Windows tests start wine one after another and side by side: a wineserver that stays up for the
+# whole run spares a client that connects while the last one's server is shutting down ("recvmsg:
+# Connection reset by peer").
 start_wine() {
   export WINEDEBUG=-all
   wineboot --init >/dev/null 2>&1 || true
+  wineserver -p >/dev/null 2>&1 || true
 }
 
 start_services() {
@@ -29,6 +33,7 @@ start_services() {
 
 stop_services() {
   if declare -F stop_cups >/dev/null; then stop_cups; fi
+  command -v wineserver >/dev/null && { wineserver -k >/dev/null 2>&1 || true; }
   if [ -n "$QV_XVFB_PID" ]; then kill "$QV_XVFB_PID" 2>/dev/null || true; wait "$QV_XVFB_PID" 2>/dev/null || true; QV_XVFB_PID=""; fi
   [ -n "$QV_SERVICES_DIR" ] && rm -rf "$QV_SERVICES_DIR"
   QV_SERVICES_DIR=""
