@@ -38,7 +38,7 @@ inline constexpr std::string_view kContentSecurityPolicy =
     "https:;";
 static_assert(kContentSecurityPolicy.size() == 222);
 
-// Updater settings (the updater itself comes later).
+// Updater settings (the updater itself is in src/updater).
 inline constexpr bool kUpdaterActive = true;
 inline constexpr bool kUpdaterOwnDialog = false;
 inline constexpr std::string_view kUpdaterEndpoint = "https://updates.quintavelloro.tech/update.json";

@@ -9,7 +9,7 @@
 #include "config.h"
 #include "gobject_ptr.h"
 #include "page_source.h"
-#include "rejection_text_script.h"
+#include "token_message_script.h"
 
 namespace qv::platform {
 namespace {
@@ -43,14 +43,7 @@ std::string string_property(JSCValue* message, const char* name) {
 }  // namespace
 
 std::string bridge_script(const std::string& token) {
-  return R"JS((() => {
-  const handlers = window.webkit && window.webkit.messageHandlers;
-  const handler = handlers && handlers[")JS" + std::string(config::kBridgeHandlerName) + R"JS("];
-  if (!handler) return;
-  const post = handler.postMessage.bind(handler);
-  const token = ")JS" + token + R"JS(";
-  )JS" + std::string(kRejectionTextScript) + R"JS(
-  const invoke = (cmd, args) => {
+  return token_message_script(token, R"JS(  const invoke = (cmd, args) => {
     try {
       let json = JSON.stringify(args === undefined ? {} : args);
       if (json === undefined) json = 'null';
@@ -62,7 +55,7 @@ std::string bridge_script(const std::string& token) {
   Object.defineProperty(window, ")JS" + std::string(config::kBridgeGlobal) + R"JS(", {
     value: Object.freeze({ invoke, platform: 'linux' }), writable: false, configurable: false, enumerable: false,
   });
-})();)JS";
+)JS");
 }
 
 CommandBridge::CommandBridge(WebKitUserContentManager* content_manager, host::CommandBodies& bodies)

@@ -7,9 +7,8 @@
 #include <thread>
 
 #include "command_bridge.h"
-#include "config.h"
 #include "page_source.h"
-#include "rejection_text_script.h"
+#include "token_message_script.h"
 #include "updater_settings.h"
 
 namespace qv::platform {
@@ -35,13 +34,7 @@ std::string as_json(const nlohmann::json& value) {
 }  // namespace
 
 std::string updater_events_script(const std::string& token) {
-  return R"JS((() => {
-  const handlers = window.webkit && window.webkit.messageHandlers;
-  const handler = handlers && handlers[")JS" + std::string(config::kBridgeHandlerName) + R"JS("];
-  if (!handler) return;
-  const post = handler.postMessage.bind(handler);
-  const token = ")JS" + token + R"JS(";
-  const listeners = new Map();
+  return token_message_script(token, R"JS(  const listeners = new Map();
   const listen = (event, callback) => {
     const name = String(event);
     if (!listeners.has(name)) listeners.set(name, new Set());
@@ -49,7 +42,6 @@ std::string updater_events_script(const std::string& token) {
     listeners.get(name).add(entry);
     return () => { listeners.get(name).delete(entry); };
   };
-  )JS" + std::string(kRejectionTextScript) + R"JS(
   const emit = (event) => post({ token, event: String(event) }).then(() => undefined, (e) => {
     throw rejectionText(e);
   });
@@ -62,7 +54,7 @@ std::string updater_events_script(const std::string& token) {
   Object.defineProperty(window, ")JS" + std::string(kEventsGlobal) + R"JS(", {
     value: Object.freeze({ listen, emit, deliver }), writable: false, configurable: false, enumerable: false,
   });
-})();)JS";
+)JS");
 }
 
 UpdaterChannel::UpdaterChannel(WebKitUserContentManager* content_manager, std::string token)
