@@ -1,10 +1,12 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import http from 'node:http';
+import { MSG_FETCH_REFUSED, peerFetch } from '../../tests/unitFetch';
 import { startSyncPeer, type SyncPeer } from '../../tools/sync-peer/server.mjs';
 import { OfflineDB } from './db';
 import { DEFAULT_WORKSHOP_SETTINGS, SAMPLE_WORK_ORDER } from './defaults';
 import { saveSynced } from './saveSynced';
 import type { Timers } from './exchangeWatchdog';
-import { CLIENT_ID_KEY, LAST_SYNC_KEY, MSG_SYNC_OFFLINE, MSG_SYNC_RUNNING, SyncManager } from './sync';
+import { CLIENT_ID_KEY, LAST_SYNC_KEY, MSG_SYNC_OFFLINE, MSG_SYNC_RUNNING, SyncManager, syncManager } from './sync';
 import type { SyncStatus, WorkOrder } from './types';
 
 let peer: SyncPeer;
@@ -23,6 +25,7 @@ function makeManager(options: { online?: boolean; apiBase?: string; intervalMs?:
     connectivity: events,
     intervalMs: options.intervalMs ?? null,
     initialOnline: options.online ?? false,
+    fetchImpl: peerFetch,
   });
   return manager;
 }
@@ -359,7 +362,9 @@ describe('a service that stops answering', () => {
   const watched = (fetchImpl?: typeof fetch) => {
     events = new EventTarget();
     clock = new TestClock();
-    manager = new SyncManager({ db, apiBase: peer.apiBase, connectivity: events, intervalMs: null, initialOnline: false, timers: clock, fetchImpl });
+    manager = new SyncManager({
+      db, apiBase: peer.apiBase, connectivity: events, intervalMs: null, initialOnline: false, timers: clock, fetchImpl: fetchImpl ?? peerFetch,
+    });
   };
   const track = <T,>(work: Promise<T>) => {
     const state = { settled: false, result: work };
@@ -444,5 +449,29 @@ describe('a service that stops answering', () => {
     peer.setMode('ok');
     expect(await manager.triggerSync()).toEqual({ success: true });
     expect(await db.sync_queue.count()).toBe(0);
+  });
+});
+
+describe('unit tests and the network', () => {
+  it("refuse every request they do not stub, so the page's own sync manager delivers nothing", async () => {
+    let requests = 0;
+    const service = http.createServer((_req, res) => {
+      requests += 1;
+      res.end('{}');
+    });
+    await new Promise<void>((resolve) => service.listen(0, '127.0.0.1', resolve));
+    const { port } = service.address() as { port: number };
+    try {
+      await expect(fetch(`http://127.0.0.1:${port}/api/sync/push-pull`, { method: 'POST' })).rejects.toThrow(MSG_FETCH_REFUSED);
+      await expect(peerFetch('http://localhost:3000/api/sync/push-pull', { method: 'POST' })).rejects.toThrow(MSG_FETCH_REFUSED);
+      expect(requests).toBe(0);
+      expect((await peerFetch(`http://127.0.0.1:${port}/`)).ok).toBe(true);
+      expect(requests).toBe(1);
+
+      expect(await syncManager.triggerSync()).toEqual({ success: false, message: MSG_SYNC_OFFLINE });
+      expect(vi.mocked(console.warn).mock.calls[0][1]).toContain(MSG_FETCH_REFUSED);
+    } finally {
+      service.close();
+    }
   });
 });
