@@ -175,8 +175,8 @@ describe('failures', () => {
     { name: 'service unreachable', arrange: () => makeManager({ apiBase: 'http://127.0.0.1:9/api' }), queueAfter: 3 },
     {
       name: 'the deletion of the sent entries fails',
-      arrange: () => void vi.spyOn(db.sync_queue, 'where').mockReturnValueOnce(
-        { belowOrEqual: () => ({ delete: () => Promise.reject(new Error('fallo')) }) } as never),
+      // The deletion is the exchange's first transaction.
+      arrange: () => void vi.spyOn(db, 'transaction').mockImplementationOnce(() => Promise.reject(new Error('fallo')) as never),
       queueAfter: 3,
     },
     { name: 'the JSON value null (entries already deleted)', arrange: () => peer.setMode('json-null'), queueAfter: 0 },
@@ -276,6 +276,34 @@ describe('exchanges and local changes', () => {
     expect(await running).toEqual({ success: true });
     const left = await db.sync_queue.toArray();
     expect(left.map((entry) => entry.record_id)).toEqual(['cust_2']);
+  });
+
+  type QueueWrite = { name: string; during: () => Promise<unknown>; left: number[] };
+  const writes: QueueWrite[] = [
+    { name: 'nothing', during: async () => {}, left: [] },
+    { name: 'a change queued as usual', during: () => manager.queueMutation('customers', 'CREATE', 'cust_n', { id: 'cust_n' }), left: [7] },
+    { name: 'an entry with a lower id, between the sent ones', during: () => db.sync_queue.add(entry(3)), left: [3] },
+    {
+      name: 'the queue rewritten with its own ids, as a restore does',
+      during: () => db.transaction('rw', db.sync_queue, async () => {
+        await db.sync_queue.clear();
+        await db.sync_queue.bulkAdd([entry(1), entry(5), entry(6)]);
+      }),
+      left: [1, 5],
+    },
+  ];
+  const entry = (id: number) => ({ id, entity: 'customers' as const, action: 'CREATE' as const, record_id: `cust_${id}`, data: {}, client_timestamp: 'T' });
+
+  it.each(writes)('queue written during an exchange ($name): only the sent entries go', async ({ during, left }) => {
+    makeManager({ online: false });
+    await db.sync_queue.bulkAdd([entry(2), entry(4), entry(6)]);
+    peer.setMode('slow', { delayMs: 200 });
+    const running = manager.triggerSync();
+    await vi.waitFor(() => expect(peer.received).toHaveLength(1));
+    await during();
+    expect(await running).toEqual({ success: true });
+    expect(peer.received[0].mutations).toHaveLength(3);
+    expect(await db.sync_queue.toCollection().primaryKeys()).toEqual(left);
   });
 
   it("the service's copy never replaces a local record that still has an unsent queue entry", async () => {

@@ -13,6 +13,7 @@ import { nowIso } from './ids';
 import { mergeServerSettings } from './settingsMerge';
 import { storageGet, storageSet } from './safeStorage';
 import { readSettingsMirror } from './settingsMirror';
+import { deleteSentEntries } from './sentEntries';
 import { readServerUpdates, type ServerUpdates } from './syncReply';
 import type { SyncAction, SyncEntity, SyncQueueEntry, SyncResult, SyncStatus } from './types';
 
@@ -204,10 +205,8 @@ export class SyncManager {
 
     const reply = await this.post(request);
 
-    // The service has the mutations: drop exactly the entries that were sent. Queue ids only grow,
-    // so the sent entries are every id up to the last one sent, and entries queued during the exchange
-    // lie above it; one key-range delete removes them all.
-    if (entries.length > 0) await this.db.sync_queue.where(':id').belowOrEqual(entries[entries.length - 1].id!).delete();
+    // The service has the mutations: drop exactly the entries that were sent.
+    await deleteSentEntries(this.db, entries.map((entry) => entry.id!));
 
     const updates = readServerUpdates(reply);
     if (updates) await this.applyServerUpdates(updates);
