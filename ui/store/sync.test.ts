@@ -186,32 +186,15 @@ describe('failures', () => {
       queueAfter: 0,
     },
     {
-      name: 'records without id (entries already deleted)',
-      arrange: () => peer.setReply(() => ({ server_updates: { work_orders: [order('wo_ok'), { brand: 'sin id' }] }, server_timestamp: 'T-9' })),
+      name: 'server_updates that is not an object (entries already deleted)',
+      arrange: () => peer.setReply(() => ({ server_updates: [order('wo_ok')], server_timestamp: 'T-9' })),
+      warning: 'server_updates no es un objeto',
       queueAfter: 0,
     },
     {
-      name: 'a stub order without number or status, that would replace a whole local order',
-      arrange: () => peer.setReply(() => ({ server_updates: { work_orders: [{ id: 'wo_1', internal_notes: 'x' }] } })),
-      warning: 'work_orders[0] no trae order_number',
-      queueAfter: 0,
-    },
-    {
-      name: 'a customer whose name is a number (entries already deleted, earlier lists not kept)',
-      arrange: () => peer.setReply(() => ({ server_updates: { work_orders: [order('wo_ok')], customers: [{ id: 'cust_x', name: 42, phone: '1' }] } })),
-      warning: 'customers[0].name',
-      queueAfter: 0,
-    },
-    {
-      name: 'an order whose parts list is a text',
-      arrange: () => peer.setReply(() => ({ server_updates: { work_orders: [order('wo_ok'), order('wo_bad', { used_parts: 'pantalla' as never })] } })),
-      warning: 'work_orders[1].used_parts',
-      queueAfter: 0,
-    },
-    {
-      name: 'an item whose stock is a text',
-      arrange: () => peer.setReply(() => ({ server_updates: { inventory: [{ id: 'part_x', name: 'Pantalla', stock: '3' }] } })),
-      warning: 'inventory[0].stock',
+      name: 'workshop_settings that is not an object (entries already deleted)',
+      arrange: () => peer.setReply(() => ({ server_updates: { work_orders: [order('wo_ok')], workshop_settings: 'Taller' } })),
+      warning: 'workshop_settings no es un objeto',
       queueAfter: 0,
     },
     {
@@ -260,6 +243,74 @@ describe('failures', () => {
     expect((await manager.triggerSync()).success).toBe(false);
     expect(await db.work_orders.count()).toBe(0);
     expect(await db.customers.count()).toBe(0);
+  });
+});
+
+describe('a reply with damaged records', () => {
+  type DamagedCase = {
+    name: string;
+    updates: Record<string, unknown>;
+    /** The ids each table holds afterwards; the local order "wo_loc" is there from the start. */
+    stored: { work_orders: string[]; customers: string[]; inventory: string[] };
+    named: string[];
+  };
+  const damagedCases: DamagedCase[] = [
+    {
+      name: 'a record without id',
+      updates: { work_orders: [order('wo_ok'), { brand: 'sin id' }] },
+      stored: { work_orders: ['wo_loc', 'wo_ok'], customers: [], inventory: [] },
+      named: ['work_orders[1] no tiene id'],
+    },
+    {
+      name: 'a stub order without number or status, that would replace a whole local order',
+      updates: { work_orders: [{ id: 'wo_loc', internal_notes: 'x' }], customers: [{ id: 'cust_ok', name: 'Ana' }] },
+      stored: { work_orders: ['wo_loc'], customers: ['cust_ok'], inventory: [] },
+      named: ['work_orders[0] no trae order_number'],
+    },
+    {
+      name: 'a customer whose name is a number, between good records of every list',
+      updates: {
+        work_orders: [order('wo_ok')],
+        customers: [{ id: 'cust_ok', name: 'Ana' }, { id: 'cust_x', name: 42, phone: '1' }],
+        inventory: [{ id: 'part_ok', name: 'Pantalla' }],
+      },
+      stored: { work_orders: ['wo_loc', 'wo_ok'], customers: ['cust_ok'], inventory: ['part_ok'] },
+      named: ['customers[1].name'],
+    },
+    {
+      name: 'an order whose parts list is a text and an item whose stock is a text',
+      updates: {
+        work_orders: [order('wo_ok'), order('wo_bad', { used_parts: 'pantalla' as never })],
+        inventory: [{ id: 'part_x', name: 'Pantalla', stock: '3' }],
+      },
+      stored: { work_orders: ['wo_loc', 'wo_ok'], customers: [], inventory: [] },
+      named: ['work_orders[1].used_parts', 'inventory[0].stock'],
+    },
+  ];
+
+  it.each(damagedCases)('$name: the rest is stored, the damaged records are left out and named, and the exchange moves on', async ({ updates, stored, named }) => {
+    localStorage.setItem(LAST_SYNC_KEY, 'T-0');
+    await db.work_orders.put(order('wo_loc'));
+    makeManager({ online: false });
+    await queueThree();
+    peer.setReply(() => ({ server_updates: updates, server_timestamp: 'T-1' }));
+
+    expect(await manager.triggerSync()).toEqual({ success: true, damagedRecords: named.length });
+
+    expect(await db.sync_queue.count()).toBe(0);
+    expect(manager.lastSyncTime).toBe('T-1');
+    expect(localStorage.getItem(LAST_SYNC_KEY)).toBe('T-1');
+    expect(manager.isOnline).toBe(true);
+    expect({
+      work_orders: await db.work_orders.toCollection().primaryKeys(),
+      customers: await db.customers.toCollection().primaryKeys(),
+      inventory: await db.inventory.toCollection().primaryKeys(),
+    }).toEqual(stored);
+    expect(await db.work_orders.get('wo_loc')).toEqual(order('wo_loc'));
+    expect(console.warn).toHaveBeenCalledTimes(1);
+    const [tag, count, reasons] = vi.mocked(console.warn).mock.calls[0];
+    expect([tag, count]).toEqual(['[SyncManager] Registros del servidor omitidos por estar dañados:', named.length]);
+    for (const reason of named) expect(reasons).toContain(reason);
   });
 });
 

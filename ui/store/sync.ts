@@ -31,6 +31,9 @@ export const CLIENT_ID_KEY = 'quintavelloro_client_id';
 export const MSG_SYNC_RUNNING = 'Sincronización ya en curso';
 export const MSG_SYNC_OFFLINE = 'Modo sin conexión. Los cambios se guardaron localmente.';
 const WARN_PREFIX = '[SyncManager] Error de conexión con servidor:';
+const DAMAGED_PREFIX = '[SyncManager] Registros del servidor omitidos por estar dañados:';
+/** How many of the left-out records the warning names one by one. */
+const DAMAGED_NAMED = 20;
 
 export type SyncListener = (status: SyncStatus) => void;
 
@@ -168,8 +171,10 @@ export class SyncManager {
     this.isSyncing = true;
     void this.notify();
     try {
-      await this.exchange();
-      return { success: true };
+      const damaged = await this.exchange();
+      if (damaged.length === 0) return { success: true };
+      console.warn(DAMAGED_PREFIX, damaged.length, damaged.slice(0, DAMAGED_NAMED).join('; '));
+      return { success: true, damagedRecords: damaged.length };
     } catch (error) {
       console.warn(WARN_PREFIX, error instanceof Error ? error.message : String(error));
       return { success: false, message: MSG_SYNC_OFFLINE };
@@ -194,7 +199,8 @@ export class SyncManager {
     return id;
   }
 
-  private async exchange(): Promise<void> {
+  /** Runs the exchange; answers why each record of the reply that was left out was left out. */
+  private async exchange(): Promise<string[]> {
     const entries = await this.db.sync_queue.toArray();
     // Keys in this order; last_sync_timestamp is left out before the first successful exchange.
     const request: PushPullRequest = {
@@ -215,6 +221,7 @@ export class SyncManager {
     this.lastSyncTime = typeof timestamp === 'string' && timestamp !== '' ? timestamp : nowIso();
     storageSet(LAST_SYNC_KEY, this.lastSyncTime);
     this.isOnline = true;
+    return updates?.damaged ?? [];
   }
 
   /** Sends the request and reads the JSON reply, giving up on a service that stalls. */
