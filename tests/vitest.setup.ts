@@ -1,5 +1,8 @@
-// Every UI unit test gets a fresh in-memory IndexedDB and a working localStorage.
+// Every UI unit test gets a fresh in-memory IndexedDB, a working localStorage and no network.
 import 'fake-indexeddb/auto';
+import { refuseUnstubbedFetch } from './unitFetch';
+
+refuseUnstubbedFetch();
 
 class MemoryStorage {
   private items = new Map<string, string>();

@@ -43,3 +43,42 @@ test('an exchange that stalls ends on its own, keeps the queue, and the next one
   await frame.byTestId('sync-pill-btn').evaluate((button: HTMLElement) => button.click());
   await expect(toast).toHaveText('¡Sincronización completada con éxito!');
 });
+
+test('a reply with one damaged record: the rest is stored, the exchange moves on and says what was left out', async ({ page }) => {
+  peer.reset();
+  await page.route('http://localhost:3000/api/sync/push-pull', (route) => route.continue({ url: `${peer.apiBase}/sync/push-pull` }));
+  const frame = new FramePage(page);
+  await frame.open();
+  await frame.completeSetup({ name: 'Taller Azul', adminPin: '4826' });
+  const toast = frame.byTestId('sync-toast-feedback');
+  const manualSync = () => frame.byTestId('sync-pill-btn').evaluate((button: HTMLElement) => button.click());
+
+  peer.setReply(() => ({
+    server_updates: { customers: [{ id: 'cust_srv', name: 'Lucía Gómez', phone: '600111222' }, { id: 'cust_roto', name: 42 }] },
+    server_timestamp: 'T-con-un-danado',
+  }));
+  await manualSync();
+  await expect(toast).toHaveText('Sincronización completada. 1 registro del servidor se omitió por estar dañado.');
+  expect(await page.evaluate(() => localStorage.getItem('quintavelloro_last_sync'))).toBe('T-con-un-danado');
+  const customers = await page.evaluate(() => new Promise<string[]>((resolve, reject) => {
+    const opening = indexedDB.open('QuintavelloroDB');
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const keys = opening.result.transaction('customers').objectStore('customers').getAllKeys();
+      keys.onsuccess = () => {
+        opening.result.close();
+        resolve(keys.result as string[]);
+      };
+      keys.onerror = () => reject(keys.error);
+    };
+  }));
+  expect(customers).toContain('cust_srv');
+  expect(customers).not.toContain('cust_roto');
+
+  // The next exchange asks from the new time and, with nothing left out, says the usual.
+  await expect(toast).toBeHidden({ timeout: 10_000 });
+  peer.setReply(() => ({ server_timestamp: 'T-siguiente' }));
+  await manualSync();
+  await expect(toast).toHaveText('¡Sincronización completada con éxito!');
+  expect(peer.received.at(-1).last_sync_timestamp).toBe('T-con-un-danado');
+});

@@ -1,4 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { peerFetch } from '../../tests/unitFetch';
 import { startSyncPeer, type SyncPeer } from './server.mjs';
 
 let peer: SyncPeer;
@@ -8,7 +9,7 @@ beforeAll(async () => {
 afterAll(() => peer.close());
 
 const push = (body: unknown, origin?: string) =>
-  fetch(`${peer.apiBase}/sync/push-pull`, {
+  peerFetch(`${peer.apiBase}/sync/push-pull`, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json', ...(origin ? { Origin: origin } : {}) },
     body: JSON.stringify(body),
@@ -22,7 +23,7 @@ describe('sync peer', () => {
     ['http://evil.example', false],
     ['http://127.0.0.1.evil.example', false],
   ])('answers the preflight from %s with CORS headers: %s', async (origin, allowed) => {
-    const response = await fetch(`${peer.apiBase}/sync/push-pull`, {
+    const response = await peerFetch(`${peer.apiBase}/sync/push-pull`, {
       method: 'OPTIONS',
       headers: { Origin: origin, 'Access-Control-Request-Method': 'POST', 'Access-Control-Request-Headers': 'content-type' },
     });
@@ -49,7 +50,7 @@ describe('sync peer', () => {
 
   it('fails on request through the control endpoint', async () => {
     const setMode = (mode: string) =>
-      fetch(`${peer.url}/__peer/mode`, { method: 'POST', body: JSON.stringify({ mode }) });
+      peerFetch(`${peer.url}/__peer/mode`, { method: 'POST', body: JSON.stringify({ mode }) });
     expect((await setMode('http500')).status).toBe(200);
     expect((await push({ mutations: [] })).status).toBe(500);
     await setMode('json-null');
@@ -70,7 +71,7 @@ describe('sync peer that hangs', () => {
 
     peer.setMode('stall');
     const abort = new AbortController();
-    const response = await fetch(`${peer.apiBase}/sync/push-pull`, { method: 'POST', body: '{"mutations":[]}', signal: abort.signal });
+    const response = await peerFetch(`${peer.apiBase}/sync/push-pull`, { method: 'POST', body: '{"mutations":[]}', signal: abort.signal });
     const first = await response.body!.getReader().read();
     expect(new TextDecoder().decode(first.value)).toMatch(/^\{"server_updates":/);
     expect(Number(response.headers.get('content-length'))).toBeGreaterThan(first.value!.length);

@@ -1,10 +1,12 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import http from 'node:http';
+import { MSG_FETCH_REFUSED, peerFetch } from '../../tests/unitFetch';
 import { startSyncPeer, type SyncPeer } from '../../tools/sync-peer/server.mjs';
 import { OfflineDB } from './db';
 import { DEFAULT_WORKSHOP_SETTINGS, SAMPLE_WORK_ORDER } from './defaults';
 import { saveSynced } from './saveSynced';
 import type { Timers } from './exchangeWatchdog';
-import { CLIENT_ID_KEY, LAST_SYNC_KEY, MSG_SYNC_OFFLINE, MSG_SYNC_RUNNING, SyncManager } from './sync';
+import { CLIENT_ID_KEY, LAST_SYNC_KEY, MSG_SYNC_OFFLINE, MSG_SYNC_RUNNING, SyncManager, syncManager } from './sync';
 import type { SyncStatus, WorkOrder } from './types';
 
 let peer: SyncPeer;
@@ -23,6 +25,7 @@ function makeManager(options: { online?: boolean; apiBase?: string; intervalMs?:
     connectivity: events,
     intervalMs: options.intervalMs ?? null,
     initialOnline: options.online ?? false,
+    fetchImpl: peerFetch,
   });
   return manager;
 }
@@ -172,8 +175,8 @@ describe('failures', () => {
     { name: 'service unreachable', arrange: () => makeManager({ apiBase: 'http://127.0.0.1:9/api' }), queueAfter: 3 },
     {
       name: 'the deletion of the sent entries fails',
-      arrange: () => void vi.spyOn(db.sync_queue, 'where').mockReturnValueOnce(
-        { belowOrEqual: () => ({ delete: () => Promise.reject(new Error('fallo')) }) } as never),
+      // The deletion is the exchange's first transaction.
+      arrange: () => void vi.spyOn(db, 'transaction').mockImplementationOnce(() => Promise.reject(new Error('fallo')) as never),
       queueAfter: 3,
     },
     { name: 'the JSON value null (entries already deleted)', arrange: () => peer.setMode('json-null'), queueAfter: 0 },
@@ -183,32 +186,15 @@ describe('failures', () => {
       queueAfter: 0,
     },
     {
-      name: 'records without id (entries already deleted)',
-      arrange: () => peer.setReply(() => ({ server_updates: { work_orders: [order('wo_ok'), { brand: 'sin id' }] }, server_timestamp: 'T-9' })),
+      name: 'server_updates that is not an object (entries already deleted)',
+      arrange: () => peer.setReply(() => ({ server_updates: [order('wo_ok')], server_timestamp: 'T-9' })),
+      warning: 'server_updates no es un objeto',
       queueAfter: 0,
     },
     {
-      name: 'a stub order without number or status, that would replace a whole local order',
-      arrange: () => peer.setReply(() => ({ server_updates: { work_orders: [{ id: 'wo_1', internal_notes: 'x' }] } })),
-      warning: 'work_orders[0] no trae order_number',
-      queueAfter: 0,
-    },
-    {
-      name: 'a customer whose name is a number (entries already deleted, earlier lists not kept)',
-      arrange: () => peer.setReply(() => ({ server_updates: { work_orders: [order('wo_ok')], customers: [{ id: 'cust_x', name: 42, phone: '1' }] } })),
-      warning: 'customers[0].name',
-      queueAfter: 0,
-    },
-    {
-      name: 'an order whose parts list is a text',
-      arrange: () => peer.setReply(() => ({ server_updates: { work_orders: [order('wo_ok'), order('wo_bad', { used_parts: 'pantalla' as never })] } })),
-      warning: 'work_orders[1].used_parts',
-      queueAfter: 0,
-    },
-    {
-      name: 'an item whose stock is a text',
-      arrange: () => peer.setReply(() => ({ server_updates: { inventory: [{ id: 'part_x', name: 'Pantalla', stock: '3' }] } })),
-      warning: 'inventory[0].stock',
+      name: 'workshop_settings that is not an object (entries already deleted)',
+      arrange: () => peer.setReply(() => ({ server_updates: { work_orders: [order('wo_ok')], workshop_settings: 'Taller' } })),
+      warning: 'workshop_settings no es un objeto',
       queueAfter: 0,
     },
     {
@@ -260,6 +246,74 @@ describe('failures', () => {
   });
 });
 
+describe('a reply with damaged records', () => {
+  type DamagedCase = {
+    name: string;
+    updates: Record<string, unknown>;
+    /** The ids each table holds afterwards; the local order "wo_loc" is there from the start. */
+    stored: { work_orders: string[]; customers: string[]; inventory: string[] };
+    named: string[];
+  };
+  const damagedCases: DamagedCase[] = [
+    {
+      name: 'a record without id',
+      updates: { work_orders: [order('wo_ok'), { brand: 'sin id' }] },
+      stored: { work_orders: ['wo_loc', 'wo_ok'], customers: [], inventory: [] },
+      named: ['work_orders[1] no tiene id'],
+    },
+    {
+      name: 'a stub order without number or status, that would replace a whole local order',
+      updates: { work_orders: [{ id: 'wo_loc', internal_notes: 'x' }], customers: [{ id: 'cust_ok', name: 'Ana' }] },
+      stored: { work_orders: ['wo_loc'], customers: ['cust_ok'], inventory: [] },
+      named: ['work_orders[0] no trae order_number'],
+    },
+    {
+      name: 'a customer whose name is a number, between good records of every list',
+      updates: {
+        work_orders: [order('wo_ok')],
+        customers: [{ id: 'cust_ok', name: 'Ana' }, { id: 'cust_x', name: 42, phone: '1' }],
+        inventory: [{ id: 'part_ok', name: 'Pantalla' }],
+      },
+      stored: { work_orders: ['wo_loc', 'wo_ok'], customers: ['cust_ok'], inventory: ['part_ok'] },
+      named: ['customers[1].name'],
+    },
+    {
+      name: 'an order whose parts list is a text and an item whose stock is a text',
+      updates: {
+        work_orders: [order('wo_ok'), order('wo_bad', { used_parts: 'pantalla' as never })],
+        inventory: [{ id: 'part_x', name: 'Pantalla', stock: '3' }],
+      },
+      stored: { work_orders: ['wo_loc', 'wo_ok'], customers: [], inventory: [] },
+      named: ['work_orders[1].used_parts', 'inventory[0].stock'],
+    },
+  ];
+
+  it.each(damagedCases)('$name: the rest is stored, the damaged records are left out and named, and the exchange moves on', async ({ updates, stored, named }) => {
+    localStorage.setItem(LAST_SYNC_KEY, 'T-0');
+    await db.work_orders.put(order('wo_loc'));
+    makeManager({ online: false });
+    await queueThree();
+    peer.setReply(() => ({ server_updates: updates, server_timestamp: 'T-1' }));
+
+    expect(await manager.triggerSync()).toEqual({ success: true, damagedRecords: named.length });
+
+    expect(await db.sync_queue.count()).toBe(0);
+    expect(manager.lastSyncTime).toBe('T-1');
+    expect(localStorage.getItem(LAST_SYNC_KEY)).toBe('T-1');
+    expect(manager.isOnline).toBe(true);
+    expect({
+      work_orders: await db.work_orders.toCollection().primaryKeys(),
+      customers: await db.customers.toCollection().primaryKeys(),
+      inventory: await db.inventory.toCollection().primaryKeys(),
+    }).toEqual(stored);
+    expect(await db.work_orders.get('wo_loc')).toEqual(order('wo_loc'));
+    expect(console.warn).toHaveBeenCalledTimes(1);
+    const [tag, count, reasons] = vi.mocked(console.warn).mock.calls[0];
+    expect([tag, count]).toEqual(['[SyncManager] Registros del servidor omitidos por estar dañados:', named.length]);
+    for (const reason of named) expect(reasons).toContain(reason);
+  });
+});
+
 describe('exchanges and local changes', () => {
   it('a change queued during an exchange stays in the queue, and its own trigger reports the running exchange', async () => {
     makeManager({ online: false });
@@ -273,6 +327,34 @@ describe('exchanges and local changes', () => {
     expect(await running).toEqual({ success: true });
     const left = await db.sync_queue.toArray();
     expect(left.map((entry) => entry.record_id)).toEqual(['cust_2']);
+  });
+
+  type QueueWrite = { name: string; during: () => Promise<unknown>; left: number[] };
+  const writes: QueueWrite[] = [
+    { name: 'nothing', during: async () => {}, left: [] },
+    { name: 'a change queued as usual', during: () => manager.queueMutation('customers', 'CREATE', 'cust_n', { id: 'cust_n' }), left: [7] },
+    { name: 'an entry with a lower id, between the sent ones', during: () => db.sync_queue.add(entry(3)), left: [3] },
+    {
+      name: 'the queue rewritten with its own ids, as a restore does',
+      during: () => db.transaction('rw', db.sync_queue, async () => {
+        await db.sync_queue.clear();
+        await db.sync_queue.bulkAdd([entry(1), entry(5), entry(6)]);
+      }),
+      left: [1, 5],
+    },
+  ];
+  const entry = (id: number) => ({ id, entity: 'customers' as const, action: 'CREATE' as const, record_id: `cust_${id}`, data: {}, client_timestamp: 'T' });
+
+  it.each(writes)('queue written during an exchange ($name): only the sent entries go', async ({ during, left }) => {
+    makeManager({ online: false });
+    await db.sync_queue.bulkAdd([entry(2), entry(4), entry(6)]);
+    peer.setMode('slow', { delayMs: 200 });
+    const running = manager.triggerSync();
+    await vi.waitFor(() => expect(peer.received).toHaveLength(1));
+    await during();
+    expect(await running).toEqual({ success: true });
+    expect(peer.received[0].mutations).toHaveLength(3);
+    expect(await db.sync_queue.toCollection().primaryKeys()).toEqual(left);
   });
 
   it("the service's copy never replaces a local record that still has an unsent queue entry", async () => {
@@ -359,7 +441,9 @@ describe('a service that stops answering', () => {
   const watched = (fetchImpl?: typeof fetch) => {
     events = new EventTarget();
     clock = new TestClock();
-    manager = new SyncManager({ db, apiBase: peer.apiBase, connectivity: events, intervalMs: null, initialOnline: false, timers: clock, fetchImpl });
+    manager = new SyncManager({
+      db, apiBase: peer.apiBase, connectivity: events, intervalMs: null, initialOnline: false, timers: clock, fetchImpl: fetchImpl ?? peerFetch,
+    });
   };
   const track = <T,>(work: Promise<T>) => {
     const state = { settled: false, result: work };
@@ -444,5 +528,29 @@ describe('a service that stops answering', () => {
     peer.setMode('ok');
     expect(await manager.triggerSync()).toEqual({ success: true });
     expect(await db.sync_queue.count()).toBe(0);
+  });
+});
+
+describe('unit tests and the network', () => {
+  it("refuse every request they do not stub, so the page's own sync manager delivers nothing", async () => {
+    let requests = 0;
+    const service = http.createServer((_req, res) => {
+      requests += 1;
+      res.end('{}');
+    });
+    await new Promise<void>((resolve) => service.listen(0, '127.0.0.1', resolve));
+    const { port } = service.address() as { port: number };
+    try {
+      await expect(fetch(`http://127.0.0.1:${port}/api/sync/push-pull`, { method: 'POST' })).rejects.toThrow(MSG_FETCH_REFUSED);
+      await expect(peerFetch('http://localhost:3000/api/sync/push-pull', { method: 'POST' })).rejects.toThrow(MSG_FETCH_REFUSED);
+      expect(requests).toBe(0);
+      expect((await peerFetch(`http://127.0.0.1:${port}/`)).ok).toBe(true);
+      expect(requests).toBe(1);
+
+      expect(await syncManager.triggerSync()).toEqual({ success: false, message: MSG_SYNC_OFFLINE });
+      expect(vi.mocked(console.warn).mock.calls[0][1]).toContain(MSG_FETCH_REFUSED);
+    } finally {
+      service.close();
+    }
   });
 });

@@ -13,6 +13,7 @@ import { nowIso } from './ids';
 import { mergeServerSettings } from './settingsMerge';
 import { storageGet, storageSet } from './safeStorage';
 import { readSettingsMirror } from './settingsMirror';
+import { deleteSentEntries } from './sentEntries';
 import { readServerUpdates, type ServerUpdates } from './syncReply';
 import type { SyncAction, SyncEntity, SyncQueueEntry, SyncResult, SyncStatus } from './types';
 
@@ -30,6 +31,9 @@ export const CLIENT_ID_KEY = 'quintavelloro_client_id';
 export const MSG_SYNC_RUNNING = 'Sincronización ya en curso';
 export const MSG_SYNC_OFFLINE = 'Modo sin conexión. Los cambios se guardaron localmente.';
 const WARN_PREFIX = '[SyncManager] Error de conexión con servidor:';
+const DAMAGED_PREFIX = '[SyncManager] Registros del servidor omitidos por estar dañados:';
+/** How many of the left-out records the warning names one by one. */
+const DAMAGED_NAMED = 20;
 
 export type SyncListener = (status: SyncStatus) => void;
 
@@ -167,8 +171,10 @@ export class SyncManager {
     this.isSyncing = true;
     void this.notify();
     try {
-      await this.exchange();
-      return { success: true };
+      const damaged = await this.exchange();
+      if (damaged.length === 0) return { success: true };
+      console.warn(DAMAGED_PREFIX, damaged.length, damaged.slice(0, DAMAGED_NAMED).join('; '));
+      return { success: true, damagedRecords: damaged.length };
     } catch (error) {
       console.warn(WARN_PREFIX, error instanceof Error ? error.message : String(error));
       return { success: false, message: MSG_SYNC_OFFLINE };
@@ -193,7 +199,8 @@ export class SyncManager {
     return id;
   }
 
-  private async exchange(): Promise<void> {
+  /** Runs the exchange; answers why each record of the reply that was left out was left out. */
+  private async exchange(): Promise<string[]> {
     const entries = await this.db.sync_queue.toArray();
     // Keys in this order; last_sync_timestamp is left out before the first successful exchange.
     const request: PushPullRequest = {
@@ -204,10 +211,8 @@ export class SyncManager {
 
     const reply = await this.post(request);
 
-    // The service has the mutations: drop exactly the entries that were sent. Queue ids only grow,
-    // so the sent entries are every id up to the last one sent, and entries queued during the exchange
-    // lie above it; one key-range delete removes them all.
-    if (entries.length > 0) await this.db.sync_queue.where(':id').belowOrEqual(entries[entries.length - 1].id!).delete();
+    // The service has the mutations: drop exactly the entries that were sent.
+    await deleteSentEntries(this.db, entries.map((entry) => entry.id!));
 
     const updates = readServerUpdates(reply);
     if (updates) await this.applyServerUpdates(updates);
@@ -216,6 +221,7 @@ export class SyncManager {
     this.lastSyncTime = typeof timestamp === 'string' && timestamp !== '' ? timestamp : nowIso();
     storageSet(LAST_SYNC_KEY, this.lastSyncTime);
     this.isOnline = true;
+    return updates?.damaged ?? [];
   }
 
   /** Sends the request and reads the JSON reply, giving up on a service that stalls. */

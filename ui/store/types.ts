@@ -371,6 +371,8 @@ export interface SyncStatus {
 export interface SyncResult {
   success: boolean;
   message?: string;
+  /** On success, how many records of the service's reply were left out as damaged; absent when none. */
+  damagedRecords?: number;
 }
 
 /** A chosen inventory item with a count. */
