@@ -6,7 +6,7 @@ import {
 describe('reading a money field', () => {
   it.each([
     ['', 0], ['  ', 0], ['45,50', 45.5], ['45.50', 45.5], [' 12,35 ', 12.35], ['12.35', 12.35], ['60,00', 60], ['7', 7],
-    ['0,5', 0.5], [',5', 0.5], ['.75', 0.75], ['45,', 45], ['035', 35], ['+3', 3], ['-0', 0], ['90071992547409,91', 90071992547409.91],
+    ['0,5', 0.5], [',5', 0.5], ['.75', 0.75], ['45,', 45], ['035', 35], ['+3', 3], ['-0', 0], ['999999999999,99', 999999999999.99],
   ])('%j is %s', (text, value) => {
     expect(readMoney(text)).toEqual({ value, error: null });
   });
@@ -15,7 +15,7 @@ describe('reading a money field', () => {
     ['abc', AMOUNT_UNREADABLE], ['7abc', AMOUNT_UNREADABLE], [',', AMOUNT_UNREADABLE], ['-', AMOUNT_UNREADABLE],
     ['1.234,50', AMOUNT_UNREADABLE], ['1,234.50', AMOUNT_UNREADABLE], ['1e3', AMOUNT_UNREADABLE], ['4 5', AMOUNT_UNREADABLE],
     ['12,355', AMOUNT_TOO_MANY_DECIMALS], ['0.001', AMOUNT_TOO_MANY_DECIMALS],
-    ['-5', AMOUNT_NEGATIVE], ['-0,01', AMOUNT_NEGATIVE], ['99999999999999999999', AMOUNT_TOO_LARGE],
+    ['-5', AMOUNT_NEGATIVE], ['-0,01', AMOUNT_NEGATIVE], ['1000000000000', AMOUNT_TOO_LARGE],
   ])('%j is refused: %s', (text, error) => {
     expect(readMoney(text)).toEqual({ value: null, error });
     expect(moneyValue(text)).toBe(0);

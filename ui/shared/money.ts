@@ -1,7 +1,7 @@
 // Reading an amount of money as staff type it: "45,50" and "45.50" are the same 45.5.
 
-/** Largest amount taken as typed: beyond it a number no longer holds every cent. */
-export const LARGEST_AMOUNT = Number.MAX_SAFE_INTEGER / 100;
+/** Largest amount taken as typed: sums of a few such amounts still hold every cent. */
+export const LARGEST_AMOUNT = 999_999_999_999.99;
 
 export const AMOUNT_UNREADABLE = 'Escribe un importe válido, por ejemplo 45,50';
 export const AMOUNT_TOO_MANY_DECIMALS = 'El importe admite como máximo dos decimales';
@@ -40,3 +40,8 @@ export function tidyMoneyText(text: string): string {
   return text.replace(/^(\s*[+-]?)0+(?=\d)/, '$1');
 }
 
+
+/** An amount rounded to whole cents: sums of decimal amounts leave crumbs such as 1e-14. */
+export function toCents(amount: number): number {
+  return Math.round(amount * 100) / 100;
+}
