@@ -119,7 +119,8 @@ export function AppRoot() {
   const renderDialog = (open: OpenDialog): ReactNode => {
     switch (open.kind) {
       case 'ORDER_FORM':
-        return <WorkOrderForm initialOrder={open.order} preselectedDevice={open.device} onClose={closeDialog} onSaved={onOrderSaved} />;
+        return <WorkOrderForm initialOrder={open.order} preselectedDevice={open.device} onClose={closeDialog} onSaved={onOrderSaved}
+          currencySymbol={settings.currency_symbol} />;
       case 'PRINT_PROMPT':
         return (
           <PrintPromptDialog
