@@ -2,7 +2,7 @@
 import { AMOUNT_NEGATIVE, AMOUNT_UNREADABLE, readMoney } from '../shared/money';
 import type { WorkOrder } from '../store/types';
 import { computeTotals } from './amounts';
-import { AMOUNT_KEYS, amountsLocked, draftAmounts, type AmountKey, type WorkOrderDraft } from './workOrderDraft';
+import { AMOUNT_KEYS, amountsLocked, amountsUnchanged, draftAmounts, type AmountKey, type WorkOrderDraft } from './workOrderDraft';
 
 export const ADVANCE_ABOVE_TOTAL = 'El abono no puede ser mayor que el total de la orden';
 export const WARRANTY_DAYS_INVALID = 'Los días de garantía deben ser un número entero desde 0';
@@ -33,6 +33,7 @@ export function financeProblem(draft: WorkOrderDraft, stored?: WorkOrder | null)
     if (value < 0) return { field, message: AMOUNT_NEGATIVE };
   }
   const amounts = draftAmounts(draft, stored);
-  if (amounts.advance_payment > computeTotals(amounts).total_price) return { field: 'advance_payment', message: ADVANCE_ABOVE_TOTAL };
+  // An older order stored with more advance than total can still be edited in its other fields.
+  if (!amountsUnchanged(amounts, stored) && amounts.advance_payment > computeTotals(amounts).total_price) return { field: 'advance_payment', message: ADVANCE_ABOVE_TOTAL };
   return null;
 }

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { Customer, Device } from '../store/types';
+import { SAMPLE_WORK_ORDER } from '../store/defaults';
+import type { Customer, Device, WorkOrder } from '../store/types';
 import { AMOUNT_NEGATIVE, AMOUNT_TOO_MANY_DECIMALS, moneyValue } from '../shared/money';
 import { computeTotals, readWholeNumber } from './amounts';
 import { ADVANCE_ABOVE_TOTAL, financeProblem, WARRANTY_DAYS_INVALID } from './financeCheck';
@@ -119,6 +120,13 @@ describe('amounts and totals', () => {
     ['an advance above the total', { advance_payment: 10.01 }, { field: 'advance_payment', message: ADVANCE_ABOVE_TOTAL }],
   ])('%s', (_, changes, problem) => {
     expect(financeProblem(budget(changes))).toEqual(problem);
+  });
+
+  it('lets an order stored with more advance than total be edited, but not its advance raised', () => {
+    const stored: WorkOrder = { ...SAMPLE_WORK_ORDER, labor_price: 3, parts_total: 0, discount: 0, total_price: 3, advance_payment: 5 };
+    const draft = { ...initialDraft(stored), imei_or_serial: '356789012345678' };
+    expect(financeProblem(draft, stored)).toBeNull();
+    expect(financeProblem({ ...draft, advance_payment: 6 }, stored)).toMatchObject({ field: 'advance_payment' });
   });
 });
 

@@ -85,6 +85,11 @@ export function draftAmounts(draft: OrderAmounts, stored?: WorkOrder | null): Or
   };
 }
 
+/** Whether an edit leaves the stored order's four amounts as they are. */
+export function amountsUnchanged(amounts: OrderAmounts, stored?: WorkOrder | null): stored is WorkOrder {
+  return !!stored && AMOUNT_KEYS.every((key) => (stored[key] || 0) === amounts[key]);
+}
+
 /**
  * The totals a save writes and the form shows. They follow the four amounts, less what the order's
  * deliveries already `collected`, except on an edit that leaves them as stored (always so for a
@@ -94,7 +99,7 @@ export function draftTotals(draft: OrderAmounts, stored?: WorkOrder | null, coll
   const amounts = draftAmounts(draft, stored);
   const { total_price, remaining_balance } = computeTotals(amounts);
   const computed = { total_price, remaining_balance: Math.max(0, toCents(remaining_balance - collected)) };
-  if (!stored || !AMOUNT_KEYS.every((key) => (stored[key] || 0) === amounts[key])) return computed;
+  if (!amountsUnchanged(amounts, stored)) return computed;
   return {
     total_price: stored.total_price ?? computed.total_price,
     remaining_balance: stored.remaining_balance ?? computed.remaining_balance,
