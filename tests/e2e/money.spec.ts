@@ -50,6 +50,7 @@ test('the intake budget reads a decimal comma, and the save checks the budget wh
   await form.getByRole('button', { name: 'Registrar e Ingresar Orden' }).click();
   await expect(form.getByTestId('finance-error-advance_payment')).toHaveText('El importe no puede ser negativo');
   await advance.fill('50');
+  await expect(form.getByTestId('finance-error-advance_payment')).toHaveCount(0);
   await form.getByTestId('order-tab-CHECKLIST').click();
   await form.getByRole('button', { name: 'Registrar e Ingresar Orden' }).click();
   await expect(form.getByTestId('finance-error-advance_payment')).toHaveText('El abono no puede ser mayor que el total de la orden');
@@ -108,5 +109,8 @@ test('the intake budget and the warranty dialog show the workshop currency', asy
   await page.locator('[data-testid="process-warranty-btn"][data-order-id="wo_eur"]').click();
   await page.getByTestId('warranty-part-select').selectOption('p_flex');
   await page.getByTestId('add-warranty-part-btn').click();
-  await expect(page.getByTestId('warranty-claim-modal')).toContainText('Costo Taller: €20.00');
+  const dialog = page.getByTestId('warranty-claim-modal');
+  await expect(dialog).toContainText('Costo Taller: €20.00');
+  await expect(dialog).toContainText('Precio Cliente: €0.00');
+  await expect(dialog).not.toContainText('$');
 });

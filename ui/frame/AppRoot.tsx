@@ -150,6 +150,7 @@ export function AppRoot() {
             onSelectCustomer={closeDialog}
             onSelectPart={closeDialog}
             onSelectDevice={(device) => openForm(null, device)}
+            currencySymbol={settings.currency_symbol}
           />
         );
       case 'WORKSHOP_SETTINGS':

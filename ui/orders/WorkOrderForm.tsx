@@ -60,7 +60,11 @@ export function WorkOrderForm({ initialOrder, preselectedDevice, onClose, onSave
   const [financeProblem, setFinanceProblem] = useState<FinanceProblem | null>(null);
   const collected = useCollectedOnDelivery(initialOrder?.id);
 
-  const update = (changes: Partial<WorkOrderDraft>) => setDraft((d) => ({ ...d, ...changes }));
+  const update = (changes: Partial<WorkOrderDraft>) => {
+    setDraft((d) => ({ ...d, ...changes }));
+    // A refused field's message goes once the field is changed.
+    if (financeProblem && financeProblem.field in changes) setFinanceProblem(null);
+  };
 
   // A new order starts on the first stored customer once the list has been read.
   useEffect(() => {
