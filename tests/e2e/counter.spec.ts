@@ -119,10 +119,12 @@ test('an expense is recorded as a cash outgoing and queued', async ({ page }) =>
   await openCounter(page);
   await page.getByRole('button', { name: 'Registrar Gasto de Caja' }).click();
   const form = page.getByTestId('pos-expense-modal');
-  await page.getByTestId('pos-expense-amount').fill('12.55');
+  await page.getByTestId('pos-expense-amount').fill('12,555');
   await page.getByTestId('pos-expense-concept').fill('  Flete  ');
   await form.getByRole('button', { name: 'Confirmar Salida' }).click();
-  // The step rule stops 12.55 before anything is stored.
+  // An amount of three decimals is stopped by the field, saying why, before anything is stored.
+  expect(await page.getByTestId('pos-expense-amount').evaluate((input: HTMLInputElement) => input.validationMessage))
+    .toBe('El importe admite como máximo dos decimales');
   expect((await readTables(page, ['cash_movements'])).cash_movements).toEqual([]);
 
   await page.getByTestId('pos-expense-amount').fill('12.5');

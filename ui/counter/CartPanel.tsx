@@ -1,6 +1,7 @@
 // The right half of the counter: cart lines, customer, payment method, change, total and check-out.
 import { Loader2, Minus, Plus, ShoppingCart, Trash2 } from 'lucide-react';
 import { inputClass } from '../orders/formStyles';
+import { MoneyInput } from '../shared/MoneyInput';
 import type { CartLine, PaymentMethod } from '../store/types';
 import { PAYMENT_METHODS, cartTotal, changeDue } from './cart';
 import { moneyText } from './money';
@@ -76,8 +77,8 @@ export function CartPanel(props: CartPanelProps) {
           <div className="flex items-center gap-3">
             <label className="flex flex-1 items-center gap-2 text-sm">
               Paga con:
-              <input type="number" min="0" step="1" placeholder={String(total)} value={props.tendered} data-testid="pos-tendered"
-                onChange={(event) => props.onTendered(event.target.value)} className={inputClass} />
+              <MoneyInput placeholder={String(total)} value={props.tendered} data-testid="pos-tendered"
+                onChange={(text) => props.onTendered(text)} className={inputClass} />
             </label>
             <span data-testid="pos-change" className="text-sm font-semibold text-emerald-300">
               Cambio: {moneyText(changeDue(props.tendered, total), symbol)}

@@ -4,6 +4,7 @@ import { AlertTriangle, Calculator, CheckCircle2, History, Loader2, Printer, X }
 import { useCallback, useEffect, useRef, useState, type FormEvent } from 'react';
 import { isHost } from '../host/detect';
 import { inputClass, labelClass } from '../orders/formStyles';
+import { MoneyInput } from '../shared/MoneyInput';
 import { PrintPromptDialog } from '../printing/PrintPromptDialog';
 import { printClosingReceipt } from '../printing/printReceipts';
 import type { CashClosing, CashMovement, WorkshopSettings } from '../store/types';
@@ -191,8 +192,8 @@ export function CashClosingDialog({ settings, onClose }: CashClosingDialogProps)
                 <div className="grid gap-3 md:grid-cols-2">
                   <label className="block">
                     <span className={labelClass}>Monto de Efectivo Contado en Gaveta ({symbol}) *</span>
-                    <input type="number" step="0.01" min="0" placeholder="0.00" required data-testid="actual-cash-input" value={counted}
-                      onChange={(event) => setCounted(event.target.value)} className={inputClass} />
+                    <MoneyInput placeholder="0.00" required data-testid="actual-cash-input" value={counted}
+                      onChange={(text) => setCounted(text)} className={inputClass} />
                     <span className="mt-1 block text-[11px] text-slate-500">Ingresa el total exacto de billetes y monedas contados al terminar el turno.</span>
                   </label>
                   <div>

@@ -2,8 +2,9 @@
 import { Loader2, X } from 'lucide-react';
 import { useState, type FormEvent } from 'react';
 import { inputClass, labelClass } from '../orders/formStyles';
+import { MoneyInput } from '../shared/MoneyInput';
 import type { CashMovement } from '../store/types';
-import { EXPENSE_FAILED_MESSAGE, recordExpense } from './checkOutSale';
+import { EXPENSE_FAILED_MESSAGE, EXPENSE_INVALID_MESSAGE, recordExpense } from './checkOutSale';
 import { moneyText } from './money';
 
 interface ExpenseDialogProps {
@@ -29,6 +30,8 @@ export function ExpenseDialog({ currencySymbol, amount, concept, onChange, onClo
       if (movement) {
         onRecorded(movement);
         window.alert(`Gasto de ${moneyText(movement.amount, currencySymbol)} registrado correctamente en caja.`);
+      } else {
+        setError(EXPENSE_INVALID_MESSAGE);
       }
     } catch (failure) {
       console.error('Error recording expense:', failure);
@@ -48,8 +51,8 @@ export function ExpenseDialog({ currencySymbol, amount, concept, onChange, onClo
         </div>
         <label className="block">
           <span className={labelClass}>Monto del Gasto ({currencySymbol}) *</span>
-          <input type="number" step="0.1" min="0.1" placeholder="0.00" required value={amount} data-testid="pos-expense-amount"
-            onChange={(event) => onChange({ amount: event.target.value })} className={inputClass} />
+          <MoneyInput placeholder="0.00" required value={amount} data-testid="pos-expense-amount"
+            onChange={(text) => onChange({ amount: text })} className={inputClass} />
         </label>
         <label className="block">
           <span className={labelClass}>Concepto / Motivo *</span>

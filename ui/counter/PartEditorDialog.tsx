@@ -2,6 +2,7 @@
 import { X } from 'lucide-react';
 import { useState, type FormEvent, type InputHTMLAttributes, type ReactNode } from 'react';
 import type { PartCategory } from '../store/types';
+import { MoneyInput } from '../shared/MoneyInput';
 import { EDITOR_CATEGORIES, readMinStockField, readPriceField, readStockField, type PartDraft } from './partEditor';
 
 const inputClass =
@@ -26,32 +27,33 @@ function Field({ label, htmlFor, children, wide = false }: { label: string; html
   );
 }
 
-type NumberFieldProps = Omit<InputHTMLAttributes<HTMLInputElement>, 'value' | 'onChange' | 'type'> & {
+type NumberFieldProps = Omit<InputHTMLAttributes<HTMLInputElement>, 'value' | 'onChange' | 'type' | 'inputMode'> & {
   value: number;
   read: (text: string) => number;
   onValue: (value: number) => void;
+  /** An amount of money, typed into the money input. */
+  money?: boolean;
 };
 
 /**
  * A number input that shows what is being typed (an emptied field stays empty) while the draft
  * holds the number read from it; a value changed from outside is shown as it is.
  */
-function NumberField({ value, read, onValue, ...input }: NumberFieldProps) {
+function NumberField({ value, read, onValue, money = false, ...input }: NumberFieldProps) {
   const [text, setText] = useState(String(value));
   const [held, setHeld] = useState(value);
   if (value !== held) {
     setHeld(value);
     if (read(text) !== value) setText(String(value));
   }
-  return (
-    <input {...input} type="number" value={text} onChange={(event) => {
-      const typed = event.target.value;
-      const number = read(typed);
-      setText(typed);
-      setHeld(number);
-      onValue(number);
-    }} />
-  );
+  const change = (typed: string) => {
+    const number = read(typed);
+    setText(typed);
+    setHeld(number);
+    onValue(number);
+  };
+  if (money) return <MoneyInput {...input} value={text} onChange={change} />;
+  return <input {...input} type="number" value={text} onChange={(event) => change(event.target.value)} />;
 }
 
 export function PartEditorDialog({ title, draft, currencySymbol, saving, onChange, onSubmit, onClose }: PartEditorDialogProps) {
@@ -94,11 +96,11 @@ export function PartEditorDialog({ title, draft, currencySymbol, saving, onChang
               onChange={(event) => set('models', event.target.value)} />
           </Field>
           <Field label={`Costo (${currencySymbol})`} htmlFor="part-cost">
-            <NumberField id="part-cost" step="0.1" min="0" className={inputClass} value={draft.cost_price}
+            <NumberField id="part-cost" money className={inputClass} value={draft.cost_price}
               read={readPriceField} onValue={(value) => set('cost_price', value)} />
           </Field>
           <Field label={`Precio Venta (${currencySymbol})`} htmlFor="part-sale">
-            <NumberField id="part-sale" step="0.1" min="0" required className={inputClass} value={draft.sale_price}
+            <NumberField id="part-sale" money required className={inputClass} value={draft.sale_price}
               read={readPriceField} onValue={(value) => set('sale_price', value)} />
           </Field>
           <Field label="Stock Actual" htmlFor="part-stock">

@@ -51,6 +51,9 @@ describe('cart', () => {
     ['abc', 17.5, 0],
     ['17.5', 17.5, 0],
     ['100.25', 0.25, 100],
+    ['60,00', 54.5, 5.5],
+    ['20,05', 17.5, 2.55],
+    ['60,005', 54.5, 0],
   ])('tendered %j for a total of %d gives change %d', (tendered, total, change) => {
     expect(changeDue(tendered, total)).toBeCloseTo(change, 10);
   });

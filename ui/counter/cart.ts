@@ -1,4 +1,5 @@
 // The counter's cart and product grid: pure rules, no React, no database.
+import { moneyValue, toCents } from '../shared/money';
 import type { CartLine, InventoryItem, PartCategory, PaymentMethod } from '../store/types';
 
 export const OUT_OF_STOCK_ALERT = 'Sin existencias en stock';
@@ -50,10 +51,9 @@ export function cartTotal(cart: CartLine[]): number {
   return cart.reduce((sum, line) => sum + line.part.sale_price * line.quantity, 0);
 }
 
-/** Change for a cash payment; a tendered text that is no number counts 0. */
+/** Change for a cash payment; a tendered text that is no amount counts 0. */
 export function changeDue(tenderedText: string, total: number): number {
-  const tendered = Number.parseFloat(tenderedText);
-  return Math.max(0, (Number.isFinite(tendered) ? tendered : 0) - total);
+  return Math.max(0, toCents(moneyValue(tenderedText) - total));
 }
 
 /** The grid's parts: the list's order, the category chip, then the search over name, SKU and barcode. */

@@ -71,6 +71,7 @@ describe('closing figures', () => {
     ['outgoings above incomes expect 0, not less', [movement('DIRECT_SALE', 5), movement('EXPENSE', 9)], '0', 0, 0, 'balanced'],
     ['exact count', day, '60', 60, 0, 'balanced'],
     ['more counted', day, '65.25', 60, 5.25, 'surplus'],
+    ['a count with a decimal comma', day, '65,25', 60, 5.25, 'surplus'],
     ['less counted', day, ' 50 ', 60, -10, 'shortage'],
     ['an unreadable count is 0 but declared', day, 'x', 60, -60, 'shortage'],
     ['blanks only are not declared', day, '   ', 60, 0, 'waiting'],

@@ -2,6 +2,7 @@
 // reconciliation verdict and the closing record. No React, no database.
 import { todayLocalDate } from '../store/ids';
 import type { CashClosing, CashMovement } from '../store/types';
+import { moneyValue } from '../shared/money';
 import { amountOf } from './money';
 
 export type ClosingVerdict = 'waiting' | 'balanced' | 'surplus' | 'shortage';
@@ -58,8 +59,7 @@ export function closingFigures(movements: CashMovement[], countedText: string): 
   const outgoings = expenses + withdrawals;
   const expected = Math.max(0, incomes - outgoings);
   const declared = countedText.trim() !== '';
-  const parsed = Number.parseFloat(countedText);
-  const counted = Number.isFinite(parsed) ? parsed : 0;
+  const counted = moneyValue(countedText);
   const difference = declared ? counted - expected : 0;
   const verdict: ClosingVerdict = !declared ? 'waiting' : difference === 0 ? 'balanced' : difference > 0 ? 'surplus' : 'shortage';
   return { advances, deliveries, sales, incomes, expenses, withdrawals, outgoings, expected, declared, counted, difference, verdict };

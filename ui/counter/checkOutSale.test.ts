@@ -85,7 +85,11 @@ describe('recordExpense', () => {
       .toEqual([['cash_movements', 'CREATE', movement!.id, { amount: 12.5, description: 'Flete', payment_method: 'CASH' }]]);
   });
 
-  it.each([['0', 'Flete'], ['-3', 'Flete'], ['abc', 'Flete'], ['', 'Flete'], ['5', '   ']])('writes nothing for amount %j and concept %j', async (amount, concept) => {
+  it.each([['12,35', 12.35], ['12.35', 12.35], ['035', 35]])('reads the amount %j as %s', async (text, amount) => {
+    expect(await recordExpense(text, 'Flete', manager)).toMatchObject({ amount });
+  });
+
+  it.each([['0', 'Flete'], ['12,355', 'Flete'], ['-3', 'Flete'], ['abc', 'Flete'], ['', 'Flete'], ['5', '   ']])('writes nothing for amount %j and concept %j', async (amount, concept) => {
     expect(await recordExpense(amount, concept, manager)).toBeNull();
     expect(await db.cash_movements.count()).toBe(0);
   });

@@ -2,6 +2,7 @@
 //
 // A check-out lowers each sold part's stock (not queued), adds the DIRECT_SALE movement and
 // queues the sale, all in one transaction: when any write fails nothing of the sale is stored.
+import { readMoney } from '../shared/money';
 import { nowIso } from '../store/ids';
 import { saveSynced, saveSyncedBuilt, type SyncedChange } from '../store/saveSynced';
 import { syncManager, type SyncManager } from '../store/sync';
@@ -10,6 +11,7 @@ import { cartTotal } from './cart';
 
 export const SALE_FAILED_MESSAGE = 'No se pudo registrar la venta: no se guardó ningún cambio. Intenta de nuevo.';
 export const EXPENSE_FAILED_MESSAGE = 'No se pudo registrar el gasto: no se guardó ningún cambio. Intenta de nuevo.';
+export const EXPENSE_INVALID_MESSAGE = 'Escribe un monto mayor que 0 (por ejemplo 12,35) y el concepto del gasto.';
 export const WALK_IN_CUSTOMER = 'Cliente Mostrador';
 
 export interface SaleRequest {
@@ -72,9 +74,9 @@ export async function checkOutSale(request: SaleRequest, manager: SyncManager = 
  * positive number or the concept is blank. Rejects, having stored nothing, when a write fails.
  */
 export async function recordExpense(amountText: string, concept: string, manager: SyncManager = syncManager): Promise<CashMovement | null> {
-  const amount = Number.parseFloat(amountText);
+  const amount = readMoney(amountText).value;
   const description = concept.trim();
-  if (!Number.isFinite(amount) || amount <= 0 || description === '') return null;
+  if (amount === null || amount <= 0 || description === '') return null;
   const movement: CashMovement = {
     id: `mov_exp_${Date.now()}`,
     type: 'EXPENSE',

@@ -60,6 +60,7 @@ describe('editor fields', () => {
     ['price', readPriceField, '12.5', 12.5],
     ['price', readPriceField, '', 0],
     ['price', readPriceField, 'abc', 0],
+    ['price', readPriceField, '45,50', 45.5],
     ['stock', readStockField, '', 0],
     ['stock', readStockField, '7', 7],
     ['minimum stock', readMinStockField, '0', 2],

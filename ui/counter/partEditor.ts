@@ -1,4 +1,5 @@
 // The part editor's fields, their defaults, how typed numbers are read, and the record a save writes.
+import { moneyValue } from '../shared/money';
 import type { InventoryItem, PartCategory } from '../store/types';
 
 /** The editor's category choice, in its order. */
@@ -61,10 +62,9 @@ export function draftFromPart(part: InventoryItem): PartDraft {
   };
 }
 
-/** A price field: a text that is not a number gives 0. */
+/** A price field, read as money ("45,50" is 45.5): a text that is no amount gives 0. */
 export function readPriceField(text: string): number {
-  const value = parseFloat(text);
-  return Number.isFinite(value) ? value : 0;
+  return moneyValue(text);
 }
 
 /** The stock field, read as a whole number: not a number gives 0. */

@@ -119,7 +119,8 @@ export function AppRoot() {
   const renderDialog = (open: OpenDialog): ReactNode => {
     switch (open.kind) {
       case 'ORDER_FORM':
-        return <WorkOrderForm initialOrder={open.order} preselectedDevice={open.device} onClose={closeDialog} onSaved={onOrderSaved} />;
+        return <WorkOrderForm initialOrder={open.order} preselectedDevice={open.device} onClose={closeDialog} onSaved={onOrderSaved}
+          currencySymbol={settings.currency_symbol} />;
       case 'PRINT_PROMPT':
         return (
           <PrintPromptDialog
@@ -149,6 +150,7 @@ export function AppRoot() {
             onSelectCustomer={closeDialog}
             onSelectPart={closeDialog}
             onSelectDevice={(device) => openForm(null, device)}
+            currencySymbol={settings.currency_symbol}
           />
         );
       case 'WORKSHOP_SETTINGS':

@@ -2,6 +2,7 @@
 // catalogue models that hold the typed text, in four groups; a pick goes to the group's callback.
 import { ArrowRight, Search, X } from 'lucide-react';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { moneyText } from '../counter/money';
 import type { Customer, Device, InventoryItem, WorkOrder } from '../store/types';
 import { EMPTY_RESULTS, GlobalSearchRunner, type SearchGroup, type SearchResults } from './globalSearch';
 
@@ -12,6 +13,8 @@ export interface GlobalSearchDialogProps {
   onSelectCustomer: (customer: Customer) => void;
   onSelectPart: (part: InventoryItem) => void;
   onSelectDevice: (device: Device) => void;
+  /** The workshop's currency symbol for the parts' prices. */
+  currencySymbol?: string;
 }
 
 export const SEARCH_FOCUS_DELAY_MS = 50;
@@ -156,7 +159,7 @@ export function GlobalSearchDialog(props: GlobalSearchDialogProps) {
                       <p className="text-xs text-slate-400">
                         {`SKU: ${text(part.sku)} • Stock: `}
                         <span className={low ? 'font-bold text-rose-400' : 'text-emerald-400'}>{String(part.stock ?? '')}</span>
-                        {` • $${price.toFixed(2)}`}
+                        {` • ${moneyText(price, props.currencySymbol ?? '$')}`}
                       </p>
                     </Hit>
                   );

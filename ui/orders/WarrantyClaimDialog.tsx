@@ -2,6 +2,7 @@
 // taken from stock at no charge to the customer. Money fields stay as they are.
 import { AlertTriangle, Package, ShieldAlert, Trash2, X } from 'lucide-react';
 import { useEffect, useState } from 'react';
+import { moneyText } from '../counter/money';
 import { formatLocalDate } from '../printing/receiptFormat';
 import { readPartsInStock } from '../store/reads';
 import type { CartLine, Customer, InventoryItem, WorkOrder } from '../store/types';
@@ -15,11 +16,12 @@ export interface WarrantyClaimDialogProps {
   customer?: Customer | null;
   onClose: () => void;
   onClaimProcessed: (order: WorkOrder) => void;
+  /** The workshop's currency symbol for the parts' costs and the customer's price. */
+  currencySymbol?: string;
 }
 
-const dollars = (value: number) => `$${(Number.isFinite(value) ? value : 0).toFixed(2)}`;
-
-export function WarrantyClaimDialog({ order, customer, onClose, onClaimProcessed }: WarrantyClaimDialogProps) {
+export function WarrantyClaimDialog({ order, customer, onClose, onClaimProcessed, currencySymbol = '$' }: WarrantyClaimDialogProps) {
+  const dollars = (value: number) => moneyText(value, currencySymbol);
   const [fault, setFault] = useState('');
   const [notes, setNotes] = useState('');
   const [parts, setParts] = useState<InventoryItem[]>([]);
@@ -103,7 +105,7 @@ export function WarrantyClaimDialog({ order, customer, onClose, onClaimProcessed
           </div>
 
           <p className="rounded-xl border border-amber-500/30 bg-amber-500/10 p-3 text-xs text-amber-100">
-            <strong>Protección Contable Activa:</strong> Esta orden pasará al estado <code className="font-mono">WARRANTY_REWORK</code>. Los cobros adicionales están bloqueados para proteger los arqueos de caja anteriores. Los repuestos consumidos se registrarán con precio $0.00 al cliente.
+            <strong>Protección Contable Activa:</strong> Esta orden pasará al estado <code className="font-mono">WARRANTY_REWORK</code>. Los cobros adicionales están bloqueados para proteger los arqueos de caja anteriores. {`Los repuestos consumidos se registrarán con precio ${dollars(0)} al cliente.`}
           </p>
 
           <label className="block">
@@ -122,7 +124,7 @@ export function WarrantyClaimDialog({ order, customer, onClose, onClaimProcessed
           <section className="space-y-2">
             <h3 className="flex flex-wrap items-center gap-2 text-sm font-semibold text-sky-300">
               <Package className="h-4 w-4" aria-hidden="true" />Repuestos de Reemplazo en Garantía (Opcional)
-              <span className="rounded-full bg-emerald-500/15 px-2 py-0.5 text-[11px] text-emerald-300">Precio Cliente: $0.00</span>
+              <span className="rounded-full bg-emerald-500/15 px-2 py-0.5 text-[11px] text-emerald-300">{`Precio Cliente: ${dollars(0)}`}</span>
             </h3>
             <div className="flex gap-2">
               <select data-testid="warranty-part-select" aria-label="Repuesto de inventario" className={inputClass} value={chosenId}
@@ -145,7 +147,7 @@ export function WarrantyClaimDialog({ order, customer, onClose, onClaimProcessed
                 <span className="font-mono text-slate-400">({part.sku})</span>
                 <span className="font-mono">x{quantity}</span>
                 <span className="ml-auto font-mono text-slate-400">{`Costo Taller: ${dollars(part.cost_price * quantity)}`}</span>
-                <span className="font-mono text-emerald-300">Cobro: $0.00</span>
+                <span className="font-mono text-emerald-300">{`Cobro: ${dollars(0)}`}</span>
                 <button type="button" title="Quitar repuesto" aria-label="Quitar repuesto" className="rounded p-1 text-rose-300 hover:bg-rose-500/15"
                   onClick={() => setLines((current) => current.filter((line) => line.part.id !== part.id))}>
                   <Trash2 size={14} />

@@ -4,12 +4,14 @@ import { useEffect, useState, type FormEvent } from 'react';
 import type { Customer, Device, WorkOrder } from '../store/types';
 import { CustomerSection } from './CustomerSection';
 import { DeviceSection } from './DeviceSection';
+import { FinanceError, type FinanceProblem } from './financeCheck';
 import { FinancesTab } from './FinancesTab';
 import { inputClass, sectionTitleClass } from './formStyles';
 import { InspectionChecklist } from './InspectionChecklist';
 import { BlankFaultError, saveWorkOrder } from './saveWorkOrder';
 import { SignaturePad } from './SignaturePad';
 import { UnlockPatternPad } from './UnlockPatternPad';
+import { useCollectedOnDelivery } from './useCollectedOnDelivery';
 import { useCustomerList } from './useCustomerList';
 import { initialDraft, type WorkOrderDraft } from './workOrderDraft';
 
@@ -18,6 +20,8 @@ export interface WorkOrderFormProps {
   preselectedDevice?: Device | null;
   onClose: () => void;
   onSaved: (order: WorkOrder, askPrint?: boolean) => void;
+  /** The workshop's currency symbol for the budget tab. */
+  currencySymbol?: string;
 }
 
 export type WorkOrderFormTab = 'GENERAL' | 'CHECKLIST' | 'SECURITY' | 'FINANCES';
@@ -45,7 +49,7 @@ const SECURITY_TYPES: { type: WorkOrderDraft['security_type']; label: string }[]
   { type: 'PATTERN', label: 'Patrón 3x3' },
 ];
 
-export function WorkOrderForm({ initialOrder, preselectedDevice, onClose, onSaved }: WorkOrderFormProps) {
+export function WorkOrderForm({ initialOrder, preselectedDevice, onClose, onSaved, currencySymbol = '$' }: WorkOrderFormProps) {
   const isEdit = !!initialOrder;
   const [draft, setDraft] = useState<WorkOrderDraft>(() => initialDraft(initialOrder, preselectedDevice));
   const customers = useCustomerList();
@@ -53,8 +57,14 @@ export function WorkOrderForm({ initialOrder, preselectedDevice, onClose, onSave
   const [askPrint, setAskPrint] = useState(true);
   const [saving, setSaving] = useState(false);
   const [saveError, setSaveError] = useState('');
+  const [financeProblem, setFinanceProblem] = useState<FinanceProblem | null>(null);
+  const collected = useCollectedOnDelivery(initialOrder?.id);
 
-  const update = (changes: Partial<WorkOrderDraft>) => setDraft((d) => ({ ...d, ...changes }));
+  const update = (changes: Partial<WorkOrderDraft>) => {
+    setDraft((d) => ({ ...d, ...changes }));
+    // A refused field's message goes once the field is changed.
+    if (financeProblem && financeProblem.field in changes) setFinanceProblem(null);
+  };
 
   // A new order starts on the first stored customer once the list has been read.
   useEffect(() => {
@@ -65,13 +75,17 @@ export function WorkOrderForm({ initialOrder, preselectedDevice, onClose, onSave
     event.preventDefault();
     if (saving) return;
     setSaveError('');
+    setFinanceProblem(null);
     setSaving(true);
     try {
       const order = await saveWorkOrder(draft, initialOrder);
       onSaved(order, askPrint);
     } catch (error) {
       if (error instanceof BlankFaultError) window.alert(error.message);
-      else setSaveError(`No se pudo guardar la orden: ${error instanceof Error ? error.message : String(error)}. Los datos del formulario se conservan; inténtalo de nuevo.`);
+      else if (error instanceof FinanceError) {
+        setFinanceProblem(error.problem);
+        setTab('FINANCES');
+      } else setSaveError(`No se pudo guardar la orden: ${error instanceof Error ? error.message : String(error)}. Los datos del formulario se conservan; inténtalo de nuevo.`);
     } finally {
       setSaving(false);
     }
@@ -156,7 +170,10 @@ export function WorkOrderForm({ initialOrder, preselectedDevice, onClose, onSave
               </section>
             </div>
           )}
-          {tab === 'FINANCES' && <FinancesTab draft={draft} update={update} storedOrder={initialOrder} />}
+          {tab === 'FINANCES' && (
+            <FinancesTab draft={draft} update={update} storedOrder={initialOrder} collected={collected}
+              currencySymbol={currencySymbol} problem={financeProblem} />
+          )}
         </div>
 
         {saveError && (

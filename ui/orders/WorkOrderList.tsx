@@ -152,7 +152,7 @@ export function WorkOrderList({ settings, onOpenNewOrder, onEditOrder, onPrintTh
       </div>
 
       {warrantyEntry && (
-        <WarrantyClaimDialog order={warrantyEntry.order} customer={warrantyEntry.customer} onClose={() => setWarrantyEntry(null)}
+        <WarrantyClaimDialog order={warrantyEntry.order} customer={warrantyEntry.customer} currencySymbol={currency} onClose={() => setWarrantyEntry(null)}
           onClaimProcessed={(order) => {
             setWarrantyEntry(null);
             showChanged(order);

@@ -93,15 +93,31 @@ describe('the lock of a warranty re-entry', () => {
 });
 
 describe('the totals an edit writes', () => {
+  // Total 100, advance 20, and the 80 left collected on delivery.
   const delivered: WorkOrder = { ...rework, status: 'DELIVERED', warranty_claimed_at: undefined, warranty_claim_reason: undefined };
+  const deliveryPayment = {
+    id: 'mov_del_1', type: 'REPAIR_PAYMENT' as const, amount: 80, payment_method: 'CASH' as const, description: 'Cobro entrega',
+    reference_order_id: delivered.id, created_at: delivered.delivered_at!, synced: true,
+  };
 
   it.each([
-    ['an edit that leaves the amounts keeps the collected balance', {}, { total_price: 100, remaining_balance: 0 }],
-    ['a changed advance recomputes the balance', { advance_payment: 50 }, { total_price: 100, remaining_balance: 50 }],
-    ['a changed labour recomputes both', { labor_price: 70 }, { total_price: 110, remaining_balance: 90 }],
-  ])('%s', async (_, changes, totals) => {
+    ['an edit that leaves the amounts keeps the collected balance', {}, { total_price: 100, remaining_balance: 0 }, []],
+    ['a discount after delivery owes nothing more', { discount: 10 }, { total_price: 90, remaining_balance: 0 }, []],
+    ['a raised labour owes only the difference', { labor_price: 70 }, { total_price: 110, remaining_balance: 10 }, []],
+    ['a raised advance is taken into the till', { advance_payment: 50 }, { total_price: 100, remaining_balance: 0 }, [30]],
+  ])('%s', async (_, changes, totals, advances) => {
+    await offlineDb.cash_movements.put(deliveryPayment);
     const saved = await saveWorkOrder({ ...initialDraft(delivered), ...changes }, delivered);
     expect(saved).toMatchObject({ status: 'DELIVERED', ...totals });
-    expect(await offlineDb.cash_movements.count()).toBe(0);
+    const taken = await offlineDb.cash_movements.where('type').equals('REPAIR_ADVANCE').toArray();
+    expect(taken.map((movement) => movement.amount)).toEqual(advances);
+  });
+
+  it('shows the balance less what the delivery collected', () => {
+    const draft = { ...initialDraft(delivered), discount: 10 };
+    const html = markup(<FinancesTab draft={draft} update={() => {}} storedOrder={delivered} collected={80} currencySymbol="€" />);
+    expect(html).toContain('data-testid="summary-total" class="font-mono text-lg text-slate-100">€90.00');
+    expect(html).toContain('data-testid="summary-balance" class="font-mono text-lg text-rose-300">€0.00');
+    expect(html).toContain('Mano de Obra (€)');
   });
 });

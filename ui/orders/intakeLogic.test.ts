@@ -1,6 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import type { Customer, Device } from '../store/types';
-import { computeTotals, isValidAmount, readAmount, readWholeNumber } from './amounts';
+import { SAMPLE_WORK_ORDER } from '../store/defaults';
+import type { Customer, Device, WorkOrder } from '../store/types';
+import { AMOUNT_NEGATIVE, AMOUNT_TOO_MANY_DECIMALS, moneyValue } from '../shared/money';
+import { computeTotals, readWholeNumber } from './amounts';
+import { ADVANCE_ABOVE_TOTAL, financeProblem, WARRANTY_DAYS_INVALID } from './financeCheck';
+import { initialDraft, type WorkOrderDraft } from './workOrderDraft';
 import { countOk, cycleItem, markAllOk, nextChecklistState } from './checklistItems';
 import { matchCustomers, registrationField } from './customerSearch';
 import { suggestDevices } from './deviceSuggestions';
@@ -84,18 +88,11 @@ describe('free-text device entry', () => {
 });
 
 describe('amounts and totals', () => {
-  it.each([
-    ['', 0], ['abc', 0], ['12.5', 12.5], ['-3', -3], ['1e400', 0], ['0.123456789', 0.123456789], ['7abc', 7],
-    ['1e308', 0], ['99999999999999999999999', 0], ['-1e20', 0], ['9007199254740991', 9007199254740991],
-  ])('reads amount %j as %s', (text, value) => {
-    expect(readAmount(text)).toBe(value);
-  });
-
   it('keeps the totals of the largest amounts plain numbers', () => {
-    const largest = readAmount('9007199254740991');
+    const largest = moneyValue('999999999999,99');
     const { total_price } = computeTotals({ labor_price: largest, parts_total: largest, discount: 0, advance_payment: 0 });
-    expect(`$${total_price.toFixed(2)}`).toBe('$18014398509481982.00');
-    expect(computeTotals({ labor_price: readAmount('1e308'), parts_total: readAmount('1e308'), discount: 0, advance_payment: 0 }))
+    expect(`$${total_price.toFixed(2)}`).toBe('$1999999999999.98');
+    expect(computeTotals({ labor_price: moneyValue('1e308'), parts_total: moneyValue('1e308'), discount: 0, advance_payment: 0 }))
       .toEqual({ total_price: 0, remaining_balance: 0 });
   });
 
@@ -108,12 +105,28 @@ describe('amounts and totals', () => {
     [{ labor_price: 2, parts_total: 1, discount: 0, advance_payment: 5 }, { total_price: 3, remaining_balance: 0 }],
     [{ labor_price: 40, parts_total: 110.5, discount: 5, advance_payment: 20 }, { total_price: 145.5, remaining_balance: 125.5 }],
     [{ labor_price: -50, parts_total: 10, discount: 0, advance_payment: 0 }, { total_price: 0, remaining_balance: 0 }],
+    [{ labor_price: 0.1, parts_total: 0.2, discount: 0, advance_payment: 0.1 }, { total_price: 0.3, remaining_balance: 0.2 }],
   ])('totals of %j', (amounts, totals) => {
     expect(computeTotals(amounts)).toEqual(totals);
   });
 
-  it.each([[0, true], [0.5, true], [12, true], [0.25, false], [-0.5, false], [1.1, false]])('amount %s valid: %s', (value, valid) => {
-    expect(isValidAmount(value)).toBe(valid);
+  const budget = (changes: Partial<WorkOrderDraft>) => ({ ...initialDraft(), labor_price: 10, ...changes });
+  it.each<[string, Partial<WorkOrderDraft>, ReturnType<typeof financeProblem>]>([
+    ['a sound budget', { advance_payment: 10, typedAmounts: { labor_price: '10,00' } }, null],
+    ['a negative advance', { advance_payment: -5 }, { field: 'advance_payment', message: AMOUNT_NEGATIVE }],
+    ['a negative discount', { discount: -3 }, { field: 'discount', message: AMOUNT_NEGATIVE }],
+    ['negative warranty days', { warranty_days: -2 }, { field: 'warranty_days', message: WARRANTY_DAYS_INVALID }],
+    ['a typed text that is no amount', { typedAmounts: { parts_total: '12,355' } }, { field: 'parts_total', message: AMOUNT_TOO_MANY_DECIMALS }],
+    ['an advance above the total', { advance_payment: 10.01 }, { field: 'advance_payment', message: ADVANCE_ABOVE_TOTAL }],
+  ])('%s', (_, changes, problem) => {
+    expect(financeProblem(budget(changes))).toEqual(problem);
+  });
+
+  it('lets an order stored with more advance than total be edited, but not its advance raised', () => {
+    const stored: WorkOrder = { ...SAMPLE_WORK_ORDER, labor_price: 3, parts_total: 0, discount: 0, total_price: 3, advance_payment: 5 };
+    const draft = { ...initialDraft(stored), imei_or_serial: '356789012345678' };
+    expect(financeProblem(draft, stored)).toBeNull();
+    expect(financeProblem({ ...draft, advance_payment: 6 }, stored)).toMatchObject({ field: 'advance_payment' });
   });
 });
 

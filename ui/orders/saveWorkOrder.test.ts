@@ -2,6 +2,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { offlineDb } from '../store/db';
 import { SAMPLE_WORK_ORDER } from '../store/defaults';
 import type { WorkOrder } from '../store/types';
+import { ADVANCE_ABOVE_TOTAL, FinanceError } from './financeCheck';
 import { BlankFaultError, saveWorkOrder } from './saveWorkOrder';
 import { initialDraft, type WorkOrderDraft } from './workOrderDraft';
 
@@ -19,14 +20,14 @@ describe('saving an intake', () => {
     const draft = draftWith({
       newCustomerMode: true, newCustomerName: '  Ana Ruiz ', newCustomerPhone: ' ', newCustomerDocument: ' V-1 ',
       deviceSearch: 'Apple iPhone 15 Pro', brand: 'Apple', model: 'iPhone 15 Pro', exact_model: 'A3102',
-      reported_issue: 'No carga', labor_price: 10, parts_total: 0, discount: 25, advance_payment: 5, security_type: 'PIN', security_code: '1234',
+      reported_issue: 'No carga', labor_price: 10, parts_total: 0, discount: 5, advance_payment: 5, security_type: 'PIN', security_code: '1234',
       security_pattern: [1, 5, 9],
     });
     const order = await saveWorkOrder(draft);
 
     const year = new Date().getFullYear();
     expect(order.order_number).toBe(`OT-${year}-0002`);
-    expect(order).toMatchObject({ status: 'RECEIVED', total_price: 0, remaining_balance: 0, warranty_days: 30, color: 'Negro',
+    expect(order).toMatchObject({ status: 'RECEIVED', total_price: 5, remaining_balance: 0, warranty_days: 30, color: 'Negro',
       internal_notes: '', assigned_technician: 'Técnico Master', used_parts: [], security_code: '1234', security_pattern: [1, 5, 9], synced: false });
     expect(order.created_at).toBe(order.updated_at);
 
@@ -57,7 +58,7 @@ describe('saving an intake', () => {
     expect(await offlineDb.cash_movements.count()).toBe(0);
   });
 
-  it('edits keep number, status, history fields and write no movement', async () => {
+  it('edits keep number, status, history fields and take a changed advance into the till', async () => {
     const stored: WorkOrder = {
       ...SAMPLE_WORK_ORDER, id: 'wo_1', order_number: 'OT-2025-0042', status: 'DELIVERED', delivered_at: '2025-02-01T00:00:00.000Z',
       ready_at: '2025-01-30T00:00:00.000Z', warranty_days: 0, color: '', internal_notes: 'nota',
@@ -75,8 +76,23 @@ describe('saving an intake', () => {
       used_parts: stored.used_parts, internal_notes: 'nota', customer: { name: 'Remoto' }, warranty_days: 30, color: 'Negro',
       advance_payment: 99, remaining_balance: 1, created_at: stored.created_at,
     });
-    expect((await offlineDb.sync_queue.toArray()).map((e) => e.action)).toEqual(['UPDATE']);
-    expect(await offlineDb.cash_movements.count()).toBe(0);
+    const queue = await offlineDb.sync_queue.toArray();
+    const [advance] = await offlineDb.cash_movements.toArray();
+    expect(advance).toEqual({ id: advance.id, type: 'REPAIR_ADVANCE', amount: 99, payment_method: 'CASH',
+      description: 'Ajuste de abono orden OT-2025-0042', reference_order_id: 'wo_1', created_at: saved.updated_at, synced: false });
+    expect(queue.map((e) => [e.entity, e.action, e.record_id])).toEqual([['work_orders', 'UPDATE', 'wo_1'], ['cash_movements', 'CREATE', advance.id]]);
+    expect(queue[1].data).toEqual({ type: 'REPAIR_ADVANCE', amount: 99, payment_method: 'CASH', reference_order_id: 'wo_1' });
+
+    // Lowered again, the difference goes back out of the till.
+    await saveWorkOrder({ ...initialDraft(saved), advance_payment: 40 }, saved);
+    expect((await offlineDb.cash_movements.toArray()).map((m) => m.amount).sort()).toEqual([-59, 99]);
+  });
+
+  it('stores nothing for an amount the save may not take, whatever tab was on show', async () => {
+    const draft = draftWith({ reported_issue: 'x', labor_price: 10, advance_payment: 100, typedAmounts: { labor_price: '10', advance_payment: '100' } });
+    await expect(saveWorkOrder(draft)).rejects.toMatchObject({ problem: { field: 'advance_payment', message: ADVANCE_ABOVE_TOTAL } });
+    await expect(saveWorkOrder({ ...draft, advance_payment: -5, discount: -3 })).rejects.toBeInstanceOf(FinanceError);
+    expect([await offlineDb.work_orders.count(), await offlineDb.cash_movements.count(), await offlineDb.sync_queue.count()]).toEqual([0, 0, 0]);
   });
 
   it('gives two saves made at once two numbers', async () => {

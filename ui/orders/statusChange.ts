@@ -5,6 +5,7 @@
 import { saveSyncedBuilt, type SyncedChange } from '../store/saveSynced';
 import type { CashMovement, RepairPaymentPayload, WorkOrder, WorkOrderStatus } from '../store/types';
 import { amountOf } from './orderListLogic';
+import { collectedOnDelivery, stillOwed } from './orderPayments';
 
 export const STATUS_CHANGE_FAILED = 'No se pudo cambiar el estado de la orden';
 
@@ -14,15 +15,19 @@ export interface StatusChange {
   payment: CashMovement | null;
 }
 
-/** The changed order and the delivery payment, for a stored order moved to `next` at `stamp`. */
-export function applyStatusChange(stored: WorkOrder, next: WorkOrderStatus, stamp: string, epochMs: number): StatusChange {
+/**
+ * The changed order and the delivery payment, for a stored order moved to `next` at `stamp`;
+ * `collected` is what earlier deliveries of the order already took.
+ */
+export function applyStatusChange(stored: WorkOrder, next: WorkOrderStatus, stamp: string, epochMs: number, collected = 0): StatusChange {
   const order: WorkOrder = { ...stored, status: next, updated_at: stamp };
   if (next === 'READY' && !stored.ready_at) order.ready_at = stamp;
   if (next === 'DELIVERED' && !stored.delivered_at) order.delivered_at = stamp;
-  const balance = amountOf(stored.remaining_balance);
-  if (next !== 'DELIVERED' || balance <= 0) return { order, payment: null };
+  if (next !== 'DELIVERED') return { order, payment: null };
+  if (amountOf(stored.remaining_balance) > 0) order.remaining_balance = 0;
+  const balance = stillOwed(stored, collected);
+  if (balance <= 0) return { order, payment: null };
 
-  order.remaining_balance = 0;
   const payment: CashMovement = {
     id: `mov_del_${epochMs}`,
     type: 'REPAIR_PAYMENT',
@@ -36,8 +41,10 @@ export function applyStatusChange(stored: WorkOrder, next: WorkOrderStatus, stam
   return { order, payment };
 }
 
+/** The queued data of an order's payment: one collected on delivery, or an advance changed by an edit. */
 export function repairPaymentPayload(payment: CashMovement): RepairPaymentPayload {
-  return { type: 'REPAIR_PAYMENT', amount: payment.amount, payment_method: 'CASH', reference_order_id: payment.reference_order_id ?? '' };
+  const type = payment.type === 'REPAIR_ADVANCE' ? 'REPAIR_ADVANCE' : 'REPAIR_PAYMENT';
+  return { type, amount: payment.amount, payment_method: 'CASH', reference_order_id: payment.reference_order_id ?? '' };
 }
 
 /**
@@ -50,7 +57,8 @@ export async function changeOrderStatus(orderId: string, next: WorkOrderStatus):
     const stored = await db.work_orders.get(orderId);
     if (!stored) return [];
     const now = Date.now();
-    const { order, payment } = applyStatusChange(stored, next, new Date(now).toISOString(), now);
+    const collected = next === 'DELIVERED' ? await collectedOnDelivery(db, orderId) : 0;
+    const { order, payment } = applyStatusChange(stored, next, new Date(now).toISOString(), now, collected);
     changed = order;
     const changes: SyncedChange[] = [];
     if (payment) changes.push({ entity: 'cash_movements', action: 'CREATE', record: payment, payload: repairPaymentPayload(payment) });

@@ -1,5 +1,6 @@
 // The intake form's working values: where they start, and the order record a save builds from them.
 import { DEFAULT_ACCESSORIES, DEFAULT_CHECKLIST } from '../store/defaults';
+import { toCents } from '../shared/money';
 import type { Device, WorkOrder } from '../store/types';
 import { computeTotals, type OrderAmounts, type OrderTotals } from './amounts';
 
@@ -16,7 +17,11 @@ type EditedOrderFields = Required<Pick<WorkOrder,
   | 'labor_price' | 'parts_total' | 'discount' | 'advance_payment' | 'warranty_days'
   | 'customer_signature'>>;
 
+export type AmountKey = 'labor_price' | 'parts_total' | 'discount' | 'advance_payment';
+
 export interface WorkOrderDraft extends EditedOrderFields {
+  /** The amounts as typed, for those typed since the form opened; each amount field holds its reading. */
+  typedAmounts: Partial<Record<AmountKey, string>>;
   customerId: string;
   newCustomerMode: boolean;
   newCustomerName: string;
@@ -32,6 +37,7 @@ export function initialDraft(initialOrder?: WorkOrder | null, preselectedDevice?
   const brand = o?.brand ?? device?.brand ?? '';
   const model = o?.model ?? device?.commercial_name ?? '';
   return {
+    typedAmounts: {},
     customerId: o?.customer_id ?? '',
     newCustomerMode: false,
     newCustomerName: '',
@@ -61,7 +67,7 @@ export function initialDraft(initialOrder?: WorkOrder | null, preselectedDevice?
   };
 }
 
-const AMOUNT_KEYS = ['labor_price', 'parts_total', 'discount', 'advance_payment'] as const;
+export const AMOUNT_KEYS: readonly AmountKey[] = ['labor_price', 'parts_total', 'discount', 'advance_payment'];
 
 /** An order re-entered under warranty keeps its amounts: its money was already collected and counted. */
 export function amountsLocked(stored?: WorkOrder | null): boolean {
@@ -79,15 +85,21 @@ export function draftAmounts(draft: OrderAmounts, stored?: WorkOrder | null): Or
   };
 }
 
+/** Whether an edit leaves the stored order's four amounts as they are. */
+export function amountsUnchanged(amounts: OrderAmounts, stored?: WorkOrder | null): stored is WorkOrder {
+  return !!stored && AMOUNT_KEYS.every((key) => (stored[key] || 0) === amounts[key]);
+}
+
 /**
- * The totals a save writes and the form shows. They follow the four amounts, except on an edit
- * that leaves them as stored (always so for a locked order): the stored totals stay, because a
- * delivery sets the balance it collected to zero and working it out again would ask for it twice.
+ * The totals a save writes and the form shows. They follow the four amounts, less what the order's
+ * deliveries already `collected`, except on an edit that leaves them as stored (always so for a
+ * locked order): then the stored totals stay as they are.
  */
-export function draftTotals(draft: OrderAmounts, stored?: WorkOrder | null): OrderTotals {
+export function draftTotals(draft: OrderAmounts, stored?: WorkOrder | null, collected = 0): OrderTotals {
   const amounts = draftAmounts(draft, stored);
-  const computed = computeTotals(amounts);
-  if (!stored || !AMOUNT_KEYS.every((key) => (stored[key] || 0) === amounts[key])) return computed;
+  const { total_price, remaining_balance } = computeTotals(amounts);
+  const computed = { total_price, remaining_balance: Math.max(0, toCents(remaining_balance - collected)) };
+  if (!amountsUnchanged(amounts, stored)) return computed;
   return {
     total_price: stored.total_price ?? computed.total_price,
     remaining_balance: stored.remaining_balance ?? computed.remaining_balance,
@@ -105,7 +117,7 @@ export interface OrderIdentity {
  * The record one save stores: a new order whole, or the edited order with the form's fields laid
  * over it (its id, number, status, used parts, creation time and unshown fields stay).
  */
-export function buildOrderRecord(draft: WorkOrderDraft, identity: OrderIdentity, stored?: WorkOrder | null): WorkOrder {
+export function buildOrderRecord(draft: WorkOrderDraft, identity: OrderIdentity, stored?: WorkOrder | null, collected = 0): WorkOrder {
   const amounts = draftAmounts(draft, stored);
   const formFields = {
     customer_id: identity.customer_id,
@@ -122,7 +134,7 @@ export function buildOrderRecord(draft: WorkOrderDraft, identity: OrderIdentity,
     checklist: { ...draft.checklist },
     accessories: { ...draft.accessories },
     ...amounts,
-    ...draftTotals(amounts, stored),
+    ...draftTotals(amounts, stored, collected),
     warranty_days: draft.warranty_days,
     customer_signature: draft.customer_signature,
     updated_at: identity.timestamp,

@@ -325,9 +325,9 @@ export interface SyncQueueEntry {
 
 // ---- Cash-movement queue payloads (sent instead of the movement record; no movement id) ----
 
-/** Queued for a payment collected on delivery. */
+/** Queued for a payment collected on delivery, or for the difference an edit makes to an order's advance. */
 export interface RepairPaymentPayload {
-  type: 'REPAIR_PAYMENT';
+  type: 'REPAIR_PAYMENT' | 'REPAIR_ADVANCE';
   amount: number;
   payment_method: 'CASH';
   reference_order_id: string;
