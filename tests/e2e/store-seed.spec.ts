@@ -124,7 +124,7 @@ for (const { name, damage, repaired, screen } of damagedRows) {
   });
 }
 
-test('a service reply with a customer of the wrong kind is refused and the intake form keeps working', async ({ page }) => {
+test('a customer of the wrong kind in a service reply is left out, the exchange moves on and the intake form keeps working', async ({ page }) => {
   const peer = await startSyncPeer({ port: 0 });
   try {
     const errors: string[] = [];
@@ -148,7 +148,7 @@ test('a service reply with a customer of the wrong kind is refused and the intak
     await page.getByTestId('change-customer-btn').click();
     await page.getByTestId('customer-search-input').fill('demo');
     await expect(page.getByTestId('customer-option-sample_customer_demo')).toBeVisible();
-    expect(await page.evaluate(() => localStorage.getItem('quintavelloro_last_sync'))).toBeNull();
+    await expect.poll(() => page.evaluate(() => localStorage.getItem('quintavelloro_last_sync'))).toBe('T-1');
     expect((await readDatabase(page))!.counts.customers).toBe(1);
     expect(errors).toEqual([]);
   } finally {
