@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "asset_scheme.h"
 #include "command_bridge.h"
@@ -15,12 +16,14 @@
 #include "drawing_environment.h"
 #include "gobject_ptr.h"
 #include "host_commands.h"
+#include "language_environment.h"
 #include "launcher.h"
 #include "launcher_system_linux.h"
 #include "page_events.h"
 #include "page_source.h"
 #include "pointer_retest.h"
 #include "profile_dir.h"
+#include "script_dialogs.h"
 #include "updater_channel.h"
 #include "window_icon.h"
 
@@ -82,6 +85,7 @@ GtkWidget* create_window() {
 
 std::expected<void, std::string> run_application() {
   use_software_drawing_environment();  // before GTK and WebKit read it
+  const std::vector<std::string> languages = use_spanish_language_environment();
   if (!gtk_init_check(nullptr, nullptr)) {
     return std::unexpected("no se pudo abrir la pantalla (¿DISPLAY o WAYLAND_DISPLAY sin definir?)");
   }
@@ -97,6 +101,10 @@ std::expected<void, std::string> run_application() {
       "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr));
   GObjectPtr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(data_manager.get()));
   register_asset_scheme(context.get());  // before any web view exists
+  std::vector<const char*> language_list;
+  for (const std::string& language : languages) language_list.push_back(language.c_str());
+  language_list.push_back(nullptr);
+  webkit_web_context_set_preferred_languages(context.get(), language_list.data());
 
   GObjectPtr<WebKitUserContentManager> content_manager(webkit_user_content_manager_new());
   host::HostCommands commands(launcher_system());
@@ -123,6 +131,7 @@ std::expected<void, std::string> run_application() {
   bridge.attach(WEBKIT_WEB_VIEW(view));
   updates->attach(WEBKIT_WEB_VIEW(view));
   connect_page_events(context.get(), WEBKIT_WEB_VIEW(view));
+  draw_script_dialogs(WEBKIT_WEB_VIEW(view));
   retest_pointer_target_on_redraw(WEBKIT_WEB_VIEW(view));
 
   GtkWidget* window = create_window();

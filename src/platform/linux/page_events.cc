@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "drawing_environment.h"
 #include "gobject_ptr.h"
 #include "navigation_policy.h"
+#include "own_environment.h"
 #include "page_source.h"
 
 namespace qv::platform {
@@ -17,7 +17,7 @@ namespace {
 void open_in_browser(const char* uri) {
   if (!host::is_web_address(uri)) return;
   GObjectPtr<GdkAppLaunchContext> context(gdk_display_get_app_launch_context(gdk_display_get_default()));
-  leave_out_software_drawing_environment(G_APP_LAUNCH_CONTEXT(context.get()));
+  leave_out_own_environment(G_APP_LAUNCH_CONTEXT(context.get()));
   GError* raw_error = nullptr;
   if (!g_app_info_launch_default_for_uri(uri, G_APP_LAUNCH_CONTEXT(context.get()), &raw_error)) {
     GErrorPtr error(raw_error);
