@@ -24,6 +24,7 @@
 #include "pointer_retest.h"
 #include "profile_dir.h"
 #include "script_dialogs.h"
+#include "single_instance.h"
 #include "updater_channel.h"
 #include "window_icon.h"
 
@@ -95,6 +96,8 @@ std::expected<void, std::string> run_application() {
   std::error_code error;
   std::filesystem::create_directories(profile, error);
   if (error) return std::unexpected("no se pudo crear la carpeta de datos " + profile.string() + ": " + error.message());
+  SingleInstance instance;
+  if (!instance.claim(profile)) return {};  // the process that has the profile shows its window
   const std::string data_dir = profile.string();
   const std::string cache_dir = (profile / "cache").string();
   GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
@@ -135,6 +138,7 @@ std::expected<void, std::string> run_application() {
   retest_pointer_target_on_redraw(WEBKIT_WEB_VIEW(view));
 
   GtkWidget* window = create_window();
+  instance.present_on_request(GTK_WINDOW(window));
   gtk_container_add(GTK_CONTAINER(window), view);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), std::string(kPageUrl).c_str());
   gtk_widget_show_all(window);
