@@ -1,36 +1,9 @@
 // The real host speaks Spanish whatever the system's language: the web view's language, its own
 // form-check messages and the dates the page formats without a locale; the page's alert and
 // confirm boxes are the host's own dialogs, titled with the program's name, with Spanish buttons.
-import { execFileSync } from 'node:child_process';
 import { check, equal, runTests, withHost } from './lib/hostHarness.mjs';
 import { until } from './lib/hostPage.mjs';
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const run = (...command) => execFileSync(command[0], command.slice(1), { encoding: 'utf8' });
-
-// The host's own dialog windows on screen titled exactly `title`.
-function shownDialogs(pid, title) {
-  let ids = [];
-  try {
-    ids = run('xdotool', 'search', '--onlyvisible', '--pid', String(pid), '--name', title).split('\n').filter(Boolean);
-  } catch { /* none */ }
-  return ids.filter((id) => {
-    try {
-      const props = run('xprop', '-id', id, 'WM_NAME', '_NET_WM_WINDOW_TYPE');
-      return props.includes(`WM_NAME(STRING) = "${title}"\n`) && props.includes('_NET_WM_WINDOW_TYPE_DIALOG');
-    } catch {
-      return false;  // gone meanwhile
-    }
-  });
-}
-
-async function dialogWindow(host) {
-  for (const deadline = Date.now() + 10000; ; await sleep(100)) {
-    const ids = shownDialogs(host.pid, 'QUINTAVELLORO');
-    if (ids.length === 1) return ids[0];
-    check(Date.now() < deadline, `no dialog titled QUINTAVELLORO; windows: ${ids.length}`);
-  }
-}
+import { pressIn, waitForDialog, waitForNoDialog } from './lib/hostWindows.mjs';
 
 const SYSTEM_LANGUAGES = {
   'no system language (C locale)': { LC_ALL: 'C', LANG: '', LANGUAGE: '' },
@@ -60,13 +33,9 @@ await runTests(Object.fromEntries(Object.entries(SYSTEM_LANGUAGES).map(([name, e
 
     for (const [kind, key, expected] of ANSWERS) {
       await host.evaluate(`(window.__answer = 'pending', setTimeout(() => { window.__answer = ${kind}('¿Eliminar la pieza?') ?? null; }, 300), true)`);
-      const dialog = await dialogWindow(host);
-      run('xdotool', 'windowfocus', dialog);
-      run('xdotool', 'key', key);
+      pressIn(await waitForDialog(host.pid, 'QUINTAVELLORO'), key);
       // The page waits for the answer: look at it only once the dialog is gone.
-      for (const deadline = Date.now() + 5000; shownDialogs(host.pid, 'QUINTAVELLORO').length > 0; await sleep(100)) {
-        check(Date.now() < deadline, `the ${kind} dialog stays on screen after ${key}`);
-      }
+      await waitForNoDialog(host.pid, 'QUINTAVELLORO');
       await until(host, `window.__answer !== 'pending'`, `the ${kind} answered with ${key}`);
       equal(await host.evaluate('window.__answer'), expected, `${kind} answered with ${key}`);
     }
