@@ -81,4 +81,19 @@ await runTests({
       equal(windows, [window], 'one window of the program on screen');
       equal(await host.evaluate(`localStorage.getItem('quintavelloro_profile_check')`), 'first', 'local storage');
     }),
+  'a start while the running process ends (an update\'s new version) waits for the profile and opens': async () => {
+    const first = await startHost({ inspect: false });
+    let second;
+    try {
+      await first.windowId();
+      first.process.kill('SIGTERM');
+      second = await startHost({ home: first.home });
+      await second.waitForPage();
+      await second.windowId();
+      check(second.process.exitCode === null, `the new start runs; stderr: ${second.stderr()}`);
+    } finally {
+      await second?.stop();
+      await first.stop();  // removes the shared home
+    }
+  },
 });
