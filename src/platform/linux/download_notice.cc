@@ -71,8 +71,11 @@ void on_finished(WebKitDownload* download, gpointer data) {
   if (!watch->failure.empty()) {
     std::printf("Descarga fallida: %s: %s\n", path.c_str(), watch->failure.c_str());
     std::fflush(stdout);
+    // The web view's own reason is not in Spanish: it stays in the diagnostic line.
     show_notice(download, "Descarga fallida", GTK_MESSAGE_ERROR,
-                std::string("No se pudo guardar «") + name.get() + "»: " + watch->failure + ".", {});
+                std::string("No se pudo guardar «") + name.get() + "» en la carpeta " + folder.get() +
+                    ". Compruebe que la carpeta existe, que se puede escribir en ella y que queda espacio libre.",
+                {});
     return;
   }
   std::printf("Descarga completada: %s\n", path.c_str());
