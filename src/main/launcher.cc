@@ -4,6 +4,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform_words.h"
 #include "text_codec.h"
 
 namespace qv::launcher {
@@ -90,7 +91,8 @@ void launch_local_service(LauncherSystem& system, const fs::path& development_di
     system.write_out("Servicio API iniciado con éxito. PID: " + std::to_string(*started));
     return;
   }
-  system.write_err("Fallo al ejecutar node directamente: " + started.error() + ". Intentando con cmd.exe...");
+  system.write_err("Fallo al ejecutar node directamente: " + started.error() + ". Intentando con " +
+                   std::string(printer::kBuildPlatformWords.shell) + "...");
   (void)system.spawn(shell_fallback_request(*chosen));  // a failure here is silent
 }
 

@@ -111,8 +111,12 @@ TEST(Launcher, NodeThatCannotStartFallsBackToTheShellWithoutSplicingPaths) {
   system.node_fails = true;
   system.files = {entry(kDev)};
   launch_local_service(system, kDev);
-  EXPECT_EQ(system.err, std::vector<std::string>{
-                            "Fallo al ejecutar node directamente: program not found. Intentando con cmd.exe..."});
+#ifdef _WIN32
+  const std::string fallback_line = "Fallo al ejecutar node directamente: program not found. Intentando con cmd.exe...";
+#else
+  const std::string fallback_line = "Fallo al ejecutar node directamente: program not found. Intentando con /bin/sh...";
+#endif
+  EXPECT_EQ(system.err, std::vector<std::string>{fallback_line});
   ASSERT_EQ(system.spawned.size(), 2u);
   const SpawnRequest& fallback = system.spawned[1];
   EXPECT_EQ(fallback.working_dir, kDev);

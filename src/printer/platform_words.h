@@ -1,5 +1,6 @@
-// The words of the host's printing texts that name the platform it runs on, for each
-// platform: the only place where they are written.
+// The words of the host's texts that name the platform it runs on, for each platform: the only
+// place where they are written. The printing commands are handed theirs; the rest of the host
+// takes those of the platform it is built for (kBuildPlatformWords).
 #pragma once
 
 #include <string_view>
@@ -15,6 +16,8 @@ struct PlatformWords {
   std::string_view engine;
   // Names the spooler in front of its own reason for a failure.
   std::string_view spooler;
+  // The command interpreter the local-service launcher falls back on.
+  std::string_view shell;
 };
 
 inline constexpr PlatformWords kWindowsWords{
@@ -22,6 +25,7 @@ inline constexpr PlatformWords kWindowsWords{
     .default_printer_home = "Windows",
     .engine = "WebView2 + WinSpool Windows API",
     .spooler = "winspool",
+    .shell = "cmd.exe",
 };
 
 inline constexpr PlatformWords kLinuxWords{
@@ -29,6 +33,13 @@ inline constexpr PlatformWords kLinuxWords{
     .default_printer_home = "CUPS",
     .engine = "WebKitGTK + CUPS",
     .spooler = "CUPS",
+    .shell = "/bin/sh",
 };
+
+#ifdef _WIN32
+inline constexpr const PlatformWords& kBuildPlatformWords = kWindowsWords;
+#else
+inline constexpr const PlatformWords& kBuildPlatformWords = kLinuxWords;
+#endif
 
 }  // namespace qv::printer

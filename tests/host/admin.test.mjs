@@ -26,7 +26,9 @@ try {
       await host.evaluate(click('detect-printers-btn'));
       await until(host, `!document.querySelector('[data-testid=detect-printers-btn]').disabled`, 'a second detection');
       equal(await host.evaluate(`[...document.querySelectorAll('[data-testid=printer-select] option')].map((o) => [o.value, o.textContent])`),
-        [['', '(Impresora predeterminada de Windows)'], ['escpos', 'escpos'], ['stopped', 'stopped']], 'the host\'s printers');
+        [['', '(Impresora predeterminada de Linux)'], ['escpos', 'escpos'], ['stopped', 'stopped']], 'the host\'s printers');
+      const panel = await host.evaluate(text('printer-settings-panel'));
+      check(!/Windows|winspool/.test(panel) && panel.includes('Impresión Térmica Silenciosa Linux'), `the panel names Linux: ${panel}`);
 
       // Choose "escpos" in the list and the 58 mm paper, then print the test ticket.
       await host.evaluate(`(() => {

@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const std::vector<std::string> printer_list = {
       "-NoProfile", "-ExecutionPolicy", "Bypass", "-Command",
+      "[Console]::OutputEncoding=[System.Text.Encoding]::UTF8; "
       "@(Get-CimInstance Win32_Printer | Select-Object Name, Default) | ConvertTo-Json -Compress"};
   const std::vector<std::string> date = {"-NoProfile", "-Command", "Get-Date -Format 'dd/MM/yyyy HH:mm:ss'"};
   if (args == printer_list) {

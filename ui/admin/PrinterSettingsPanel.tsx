@@ -5,6 +5,7 @@ import { AlertCircle, CheckCircle2, FileText, Loader2, Printer, RefreshCw, Sciss
 import { useCallback, useEffect, useState } from 'react';
 import type { PrinterInfo } from '../host/commands';
 import { isHost } from '../host/detect';
+import { platformWords } from '../host/platformWords';
 import { getPrinters, testPrinter } from '../printing/hostBridge';
 import type { TicketWidth, WorkshopSettings } from '../store/types';
 import { shownAutoCut, shownPrinterName, shownTicketWidth, testPrintFailure, testPrintMessage, type PanelMessage } from './printerPanel';
@@ -29,6 +30,7 @@ export function PrinterSettingsPanel({ settings, onChange }: PrinterSettingsPane
   const [testing, setTesting] = useState(false);
   const [message, setMessage] = useState<PanelMessage>(null);
   const inHost = isHost();
+  const words = platformWords();
   const printerName = shownPrinterName(settings);
   const width = shownTicketWidth(settings);
 
@@ -63,13 +65,13 @@ export function PrinterSettingsPanel({ settings, onChange }: PrinterSettingsPane
       <section className="rounded-xl border border-blue-500/30 bg-blue-500/5 p-4">
         <div className="mb-1 flex flex-wrap items-center gap-2">
           <Zap className="h-5 w-5 text-amber-300" aria-hidden="true" />
-          <h3 className="text-sm font-semibold">Impresión Térmica Silenciosa Windows</h3>
+          <h3 className="text-sm font-semibold">{words.silentPrintingHeading}</h3>
           {inHost
             ? <span data-testid="printer-mode-badge" className="rounded bg-emerald-500/20 px-1.5 py-0.5 text-[10px] font-bold text-emerald-300">Spooler Nativo Activo</span>
             : <span data-testid="printer-mode-badge" className="rounded bg-amber-500/20 px-1.5 py-0.5 text-[10px] font-bold text-amber-300">Modo Vista Previa Web</span>}
         </div>
         <p className="text-xs text-slate-400">
-          Envía directamente los comandos ESC/POS al servicio de cola de impresión de Windows (<code className="font-mono text-slate-300">winspool.drv</code>).
+          Envía directamente los comandos ESC/POS al servicio de cola de impresión de {words.printQueueOwner} (<code className="font-mono text-slate-300">{words.printQueueName}</code>).
           Los comprobantes se imprimen al instante <strong>sin mostrar la ventana de diálogo del navegador</strong>.
         </p>
       </section>
@@ -84,9 +86,9 @@ export function PrinterSettingsPanel({ settings, onChange }: PrinterSettingsPane
           </button>
         </div>
         <label className={labelClass}>
-          Seleccionar Impresora Detectada en Windows
+          {words.detectedPrintersLabel}
           <select data-testid="printer-select" value={printerName} onChange={(e) => onChange({ thermal_printer_name: e.target.value })} className={inputClass}>
-            <option value="">(Impresora predeterminada de Windows)</option>
+            <option value="">{words.defaultPrinterOption}</option>
             {printers.map((printer) => (
               <option key={printer.name} value={printer.name}>
                 {printer.name}{printer.is_default ? ' ★ (Predeterminada del Sistema)' : ''}
@@ -95,7 +97,7 @@ export function PrinterSettingsPanel({ settings, onChange }: PrinterSettingsPane
           </select>
         </label>
         <p className="mt-1 text-[11px] text-slate-500">
-          Si tu impresora térmica (POS-58, POS-80, Epson, Xprinter, etc.) está instalada en Windows, aparecerá en esta lista.
+          Si tu impresora térmica (POS-58, POS-80, Epson, Xprinter, etc.) está {words.installedOn}, aparecerá en esta lista.
         </p>
         <label className={`${labelClass} mt-3`}>
           Nombre Personalizado o Ruta de Red (Opcional)

@@ -5,6 +5,7 @@
 import { AlertCircle, CheckCircle2, Clock, Download, RefreshCw, ShieldCheck, Sparkles } from 'lucide-react';
 import { useState } from 'react';
 import { isHost } from '../host/detect';
+import { platformWords } from '../host/platformWords';
 import type { WorkshopSettings } from '../store/types';
 import { sectionClass } from './styles';
 import {
@@ -17,12 +18,15 @@ export interface UpdatesPanelProps {
   onChange: (fields: Partial<WorkshopSettings>) => void;
 }
 
-const INSTALLED_NOTES = [
-  'Alcance estricto monopuesto (un taller = un PC) con base de datos local IndexedDB ultrarrápida.',
-  'Seguridad criptográfica reforzada con PBKDF2-HMAC-SHA256 (600.000 iteraciones OWASP) y retardo progresivo contra fuerza bruta.',
-  'Instalador nativo Windows NSIS personalizado en español con persistencia garantizada de datos locales.',
-  'Canal de actualizaciones con firma Minisign.',
-];
+/** The installed version's notes; the third names how the program is installed on its platform. */
+function installedNotes(): string[] {
+  return [
+    'Alcance estricto monopuesto (un taller = un PC) con base de datos local IndexedDB ultrarrápida.',
+    'Seguridad criptográfica reforzada con PBKDF2-HMAC-SHA256 (600.000 iteraciones OWASP) y retardo progresivo contra fuerza bruta.',
+    platformWords().installerNote,
+    'Canal de actualizaciones con firma Minisign.',
+  ];
+}
 
 export function UpdatesPanel({ settings, onChange }: UpdatesPanelProps) {
   const [checking, setChecking] = useState(false);
@@ -144,7 +148,7 @@ export function UpdatesPanel({ settings, onChange }: UpdatesPanelProps) {
         <h3 className="text-sm font-semibold">Notas de la Versión Instalada (v{FRONTEND_VERSION})</h3>
         <p className="mt-1 text-xs font-semibold text-blue-300">Lanzamiento Comercial — QUINTAVELLORO Desktop</p>
         <ul className="mt-2 list-disc space-y-1 pl-5 text-xs text-slate-300">
-          {INSTALLED_NOTES.map((line) => <li key={line}>{line}</li>)}
+          {installedNotes().map((line) => <li key={line}>{line}</li>)}
         </ul>
       </section>
     </div>

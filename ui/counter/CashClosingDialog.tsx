@@ -3,6 +3,7 @@
 import { AlertTriangle, Calculator, CheckCircle2, History, Loader2, Printer, X } from 'lucide-react';
 import { useCallback, useEffect, useRef, useState, type FormEvent } from 'react';
 import { isHost } from '../host/detect';
+import { platformWords } from '../host/platformWords';
 import { inputClass, labelClass } from '../orders/formStyles';
 import { MoneyInput } from '../shared/MoneyInput';
 import { PrintPromptDialog } from '../printing/PrintPromptDialog';
@@ -125,7 +126,7 @@ export function CashClosingDialog({ settings, onClose }: CashClosingDialogProps)
           <div>
             <h2 className="flex items-center gap-2 text-lg font-bold">
               <Calculator size={20} className="text-emerald-400" />Cierre de Caja Diario (Arqueo)
-              {isHost() && <span className="rounded bg-sky-500/20 px-2 py-0.5 text-[11px] font-semibold text-sky-300">Windows Nativo</span>}
+              {isHost() && <span className="rounded bg-sky-500/20 px-2 py-0.5 text-[11px] font-semibold text-sky-300">{platformWords().native}</span>}
             </h2>
             <p className="text-xs text-slate-400">Auditoría financiera, balance de ingresos/egresos y conciliación de efectivo</p>
           </div>

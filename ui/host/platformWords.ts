@@ -13,6 +13,15 @@ export interface PlatformWords {
   detectedPrintersLabel: string;
   /** The drop-down's option for the system's default printer. */
   defaultPrinterOption: string;
+  /** The heading of the printer tab's box on silent printing. */
+  silentPrintingHeading: string;
+  /** Whose print queue that box names, and the queue's own name (set in code type). */
+  printQueueOwner: string;
+  printQueueName: string;
+  /** The end of the hint under the drop-down: where a printer is installed. */
+  installedOn: string;
+  /** The installed version's note on how the program is installed and updated. */
+  installerNote: string;
 }
 
 const WORDS: Record<HostPlatform, PlatformWords> = {
@@ -22,6 +31,11 @@ const WORDS: Record<HostPlatform, PlatformWords> = {
     printPreviewTitle: 'Imprimir usando vista previa de Windows',
     detectedPrintersLabel: 'Seleccionar Impresora Detectada en Windows',
     defaultPrinterOption: '(Impresora predeterminada de Windows)',
+    silentPrintingHeading: 'Impresión Térmica Silenciosa Windows',
+    printQueueOwner: 'Windows',
+    printQueueName: 'winspool.drv',
+    installedOn: 'instalada en Windows',
+    installerNote: 'Instalador nativo Windows NSIS personalizado en español con persistencia garantizada de datos locales.',
   },
   linux: {
     native: 'Linux Nativo',
@@ -29,6 +43,11 @@ const WORDS: Record<HostPlatform, PlatformWords> = {
     printPreviewTitle: 'Imprimir usando vista previa de Linux',
     detectedPrintersLabel: 'Seleccionar Impresora Detectada en Linux',
     defaultPrinterOption: '(Impresora predeterminada de Linux)',
+    silentPrintingHeading: 'Impresión Térmica Silenciosa Linux',
+    printQueueOwner: 'Linux',
+    printQueueName: 'CUPS',
+    installedOn: 'instalada en Linux',
+    installerNote: 'Programa nativo Linux en español que se actualiza a sí mismo con persistencia garantizada de datos locales.',
   },
 };
 

@@ -2,6 +2,9 @@
 // the Windows texts in a host that names no platform and in the browser.
 import { renderToStaticMarkup } from 'react-dom/server';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { PrinterSettingsPanel } from '../admin/PrinterSettingsPanel';
+import { UpdatesPanel } from '../admin/UpdatesPanel';
+import { CashClosingDialog } from '../counter/CashClosingDialog';
 import { DEFAULT_WORKSHOP_SETTINGS, SAMPLE_WORK_ORDER } from '../store/defaults';
 import type { WorkshopSettings } from '../store/types';
 import { buildServiceReceipt } from './serviceReceipt';
@@ -28,5 +31,25 @@ describe('platform texts', () => {
     expect(html).toContain(`Impresora: ${defaultPrinter}`);
     expect(html).toContain(`title="${previewTitle}"`);
     expect(html).not.toContain(channel?.platform === 'linux' ? 'Windows' : 'Linux');
+  });
+
+  const windowsPanels = ['Impresión Térmica Silenciosa Windows', 'impresión de Windows (<code', '>winspool.drv</code>',
+    'Seleccionar Impresora Detectada en Windows', '>(Impresora predeterminada de Windows)</option>',
+    'está instalada en Windows, aparecerá', '>Instalador nativo Windows NSIS personalizado en español con persistencia garantizada de datos locales.</li>'];
+  it.each<[string, Record<string, unknown> | null, string[]]>([
+    ['the browser', null, windowsPanels],
+    ['a host naming no platform', {}, [...windowsPanels, '>Windows Nativo</span>']],
+    ['the Linux host', { platform: 'linux' }, ['Impresión Térmica Silenciosa Linux', 'impresión de Linux (<code', '>CUPS</code>',
+      'Seleccionar Impresora Detectada en Linux', '>(Impresora predeterminada de Linux)</option>', 'está instalada en Linux, aparecerá',
+      'Programa nativo Linux', '>Linux Nativo</span>']],
+  ])('the printer tab, the updates tab and the cash closing in %s', (_name, channel, texts) => {
+    vi.stubGlobal('window', channel ? { __QUINTAVELLORO_IPC__: channel } : {});
+    const html = [
+      <PrinterSettingsPanel settings={settings} onChange={() => {}} />,
+      <UpdatesPanel settings={settings} onChange={() => {}} />,
+      <CashClosingDialog settings={settings} onClose={() => {}} />,
+    ].map((element) => renderToStaticMarkup(element)).join('');
+    for (const text of texts) expect(html).toContain(text);
+    expect(html).not.toMatch(channel?.platform === 'linux' ? /Windows|winspool|NSIS/ : /Linux|CUPS/);
   });
 });

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "asset_scheme.h"
 #include "command_bridge.h"
@@ -15,12 +16,15 @@
 #include "drawing_environment.h"
 #include "gobject_ptr.h"
 #include "host_commands.h"
+#include "language_environment.h"
 #include "launcher.h"
 #include "launcher_system_linux.h"
 #include "page_events.h"
 #include "page_source.h"
 #include "pointer_retest.h"
 #include "profile_dir.h"
+#include "script_dialogs.h"
+#include "single_instance.h"
 #include "updater_channel.h"
 #include "window_icon.h"
 
@@ -82,6 +86,7 @@ GtkWidget* create_window() {
 
 std::expected<void, std::string> run_application() {
   use_software_drawing_environment();  // before GTK and WebKit read it
+  const std::vector<std::string> languages = use_spanish_language_environment();
   if (!gtk_init_check(nullptr, nullptr)) {
     return std::unexpected("no se pudo abrir la pantalla (¿DISPLAY o WAYLAND_DISPLAY sin definir?)");
   }
@@ -91,12 +96,18 @@ std::expected<void, std::string> run_application() {
   std::error_code error;
   std::filesystem::create_directories(profile, error);
   if (error) return std::unexpected("no se pudo crear la carpeta de datos " + profile.string() + ": " + error.message());
+  SingleInstance instance;
+  if (!instance.claim(profile)) return {};  // the process that has the profile shows its window
   const std::string data_dir = profile.string();
   const std::string cache_dir = (profile / "cache").string();
   GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
       "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr));
   GObjectPtr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(data_manager.get()));
   register_asset_scheme(context.get());  // before any web view exists
+  std::vector<const char*> language_list;
+  for (const std::string& language : languages) language_list.push_back(language.c_str());
+  language_list.push_back(nullptr);
+  webkit_web_context_set_preferred_languages(context.get(), language_list.data());
 
   GObjectPtr<WebKitUserContentManager> content_manager(webkit_user_content_manager_new());
   host::HostCommands commands(launcher_system());
@@ -123,9 +134,11 @@ std::expected<void, std::string> run_application() {
   bridge.attach(WEBKIT_WEB_VIEW(view));
   updates->attach(WEBKIT_WEB_VIEW(view));
   connect_page_events(context.get(), WEBKIT_WEB_VIEW(view));
+  draw_script_dialogs(WEBKIT_WEB_VIEW(view));
   retest_pointer_target_on_redraw(WEBKIT_WEB_VIEW(view));
 
   GtkWidget* window = create_window();
+  instance.present_on_request(GTK_WINDOW(window));
   gtk_container_add(GTK_CONTAINER(window), view);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), std::string(kPageUrl).c_str());
   gtk_widget_show_all(window);

@@ -2,22 +2,13 @@
 
 #include <glib.h>
 
-#include <string>
-#include <vector>
+#include "own_environment.h"
 
 namespace qv::platform {
 namespace {
 
-// Names of the variables this process set (not those the user had set).
-std::vector<std::string>& names_set_here() {
-  static std::vector<std::string> names;
-  return names;
-}
-
 void set_unless_present(const char* name, const char* value) {
-  if (g_getenv(name) != nullptr) return;
-  g_setenv(name, value, TRUE);
-  names_set_here().emplace_back(name);
+  if (g_getenv(name) == nullptr) set_own_variable(name, value);
 }
 
 }  // namespace
@@ -34,10 +25,6 @@ void use_software_drawing_environment() {
     set_unless_present("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
     set_unless_present("WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null");
   }
-}
-
-void leave_out_software_drawing_environment(GAppLaunchContext* context) {
-  for (const std::string& name : names_set_here()) g_app_launch_context_unsetenv(context, name.c_str());
 }
 
 }  // namespace qv::platform

@@ -2,6 +2,7 @@
 // programs it opens for the user do not inherit them. Each case runs in a forked child: the
 // environment, and the record of what was set, belong to the whole process.
 #include "drawing_environment.h"
+#include "own_environment.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST(DrawingEnvironment, SetsOnlyWhatTheUserLeftAndKeepsItFromLaunchedPrograms) 
       if (c.preset_name != nullptr) g_setenv(c.preset_name, c.preset_value, TRUE);
       use_software_drawing_environment();
       GAppLaunchContext* context = g_app_launch_context_new();
-      leave_out_software_drawing_environment(context);
+      leave_out_own_environment(context);
       int failures = 0;
       for (int i = 0; i < 3; ++i) {
         if (value_of(kNames[i]) != c.expected[i]) {

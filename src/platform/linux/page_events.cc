@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "drawing_environment.h"
+#include "desktop_launch.h"
+#include "download_notice.h"
 #include "gobject_ptr.h"
 #include "navigation_policy.h"
 #include "page_source.h"
@@ -16,14 +17,8 @@ namespace {
 // programs' handlers) to the desktop.
 void open_in_browser(const char* uri) {
   if (!host::is_web_address(uri)) return;
-  GObjectPtr<GdkAppLaunchContext> context(gdk_display_get_app_launch_context(gdk_display_get_default()));
-  leave_out_software_drawing_environment(G_APP_LAUNCH_CONTEXT(context.get()));
-  GError* raw_error = nullptr;
-  if (!g_app_info_launch_default_for_uri(uri, G_APP_LAUNCH_CONTEXT(context.get()), &raw_error)) {
-    GErrorPtr error(raw_error);
-    std::fprintf(stderr, "Aviso: no se pudo abrir el enlace en el navegador: %s\n",
-                 error ? error->message : "error desconocido");
-  }
+  auto opened = open_with_desktop(uri);
+  if (!opened) std::fprintf(stderr, "Aviso: no se pudo abrir el enlace en el navegador: %s\n", opened.error().c_str());
 }
 
 // A new window asked for by the page (window.open, a link with a target): an outside web
@@ -118,6 +113,7 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
 
 void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
   g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
+  notify_when_finished(download);
 }
 
 }  // namespace

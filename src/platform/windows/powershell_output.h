@@ -20,8 +20,12 @@ struct ProcessOutput {
 };
 
 inline constexpr const char* kPowerShell = "powershell";
+// The list is written as UTF-8 whatever the console's code page: otherwise Windows PowerShell
+// writes it in that code page (CP850 on a Spanish system) and a name such as "Térmica" arrives
+// spoilt, which the spooler then cannot open.
 inline constexpr std::array<const char*, 5> kPrinterListArgs = {
     "-NoProfile", "-ExecutionPolicy", "Bypass", "-Command",
+    "[Console]::OutputEncoding=[System.Text.Encoding]::UTF8; "
     "@(Get-CimInstance Win32_Printer | Select-Object Name, Default) | ConvertTo-Json -Compress"};
 inline constexpr std::array<const char*, 3> kDateArgs = {"-NoProfile", "-Command",
                                                          "Get-Date -Format 'dd/MM/yyyy HH:mm:ss'"};

@@ -88,13 +88,22 @@ TEST(PrinterList, FallbackWithoutDefaultOrSpoolerIsEmpty) {
   EXPECT_TRUE(printer::PrintingService(no_spooler).get_printers().empty());
 }
 
-TEST(PowerShell, DateTextAndCommandLine) {
+TEST(PowerShell, DateText) {
   EXPECT_EQ(date_from_powershell(std::nullopt), "2026-10-20");
   EXPECT_EQ(date_from_powershell(ProcessOutput{0, "20/10/2026 09:05:00\r\n"}), "20/10/2026 09:05:00");
   EXPECT_EQ(date_from_powershell(ProcessOutput{1, ""}), "");
+}
 
-  EXPECT_EQ(base::windows_command_line(kPowerShell, std::vector<std::string>(kDateArgs.begin(), kDateArgs.end())),
-            R"(powershell -NoProfile -Command "Get-Date -Format 'dd/MM/yyyy HH:mm:ss'")");
+TEST(PowerShell, CommandLines) {
+  const auto line = [](const auto& args) {
+    return base::windows_command_line(kPowerShell, std::vector<std::string>(args.begin(), args.end()));
+  };
+  // The printer list sets the output to UTF-8 before it asks, so names keep their accents.
+  EXPECT_EQ(line(kPrinterListArgs),
+            "powershell -NoProfile -ExecutionPolicy Bypass -Command "
+            "\"[Console]::OutputEncoding=[System.Text.Encoding]::UTF8; "
+            "@(Get-CimInstance Win32_Printer | Select-Object Name, Default) | ConvertTo-Json -Compress\"");
+  EXPECT_EQ(line(kDateArgs), R"(powershell -NoProfile -Command "Get-Date -Format 'dd/MM/yyyy HH:mm:ss'")");
 }
 
 }  // namespace
