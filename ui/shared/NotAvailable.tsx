@@ -1,5 +1,6 @@
 // The stand-in for a screen or dialog that is not part of this build yet ("próximamente").
 import { Clock } from 'lucide-react';
+import { DialogShell } from './DialogShell';
 
 export const NOT_AVAILABLE_TEXT = 'Esta sección estará disponible próximamente.';
 
@@ -15,14 +16,12 @@ export function NotAvailablePanel({ title }: { title: string }) {
 
 export function NotAvailableDialog({ title, onClose }: { title: string; onClose: () => void }) {
   return (
-    <div role="dialog" aria-modal="true" aria-label={title} className="fixed inset-0 z-50 flex items-center justify-center bg-black/70 p-4 backdrop-blur-sm">
-      <div className="w-full max-w-md rounded-2xl border border-slate-700 bg-graphite-900 p-6 text-center text-slate-100 shadow-2xl">
+    <DialogShell aria-label={title} cardClassName="max-w-md p-6 text-center">
         <h2 className="text-lg font-semibold">{title}</h2>
         <p className="mt-2 text-sm text-slate-400">{NOT_AVAILABLE_TEXT}</p>
         <button type="button" onClick={onClose} className="mt-5 rounded-lg bg-slate-700 px-4 py-2 text-sm font-medium hover:bg-slate-600">
           Cerrar
         </button>
-      </div>
-    </div>
+    </DialogShell>
   );
 }
