@@ -51,7 +51,9 @@ export function AppHeader(props: AppHeaderProps) {
       <SupportMenu onOpenRemoteServices={props.onOpenRemoteServices} />
 
       <span data-testid="user-role-badge"
-        className={`shrink-0 rounded-full px-2 py-0.5 text-[11px] font-bold ${isAdmin ? 'bg-blue-500/20 text-blue-500' : 'bg-emerald-500/20 text-emerald-500'}`}>
+        className={`shrink-0 rounded-full px-2 py-0.5 text-[11px] font-bold ${isAdmin
+          ? `bg-blue-500/20 ${isDark ? 'text-blue-400' : 'text-blue-700'}`
+          : `bg-emerald-500/20 ${isDark ? 'text-emerald-400' : 'text-emerald-700'}`}`}>
         {isAdmin ? 'ADMIN' : 'TÉCNICO'}
       </span>
 
