@@ -27,6 +27,7 @@ import type { AppScreen } from './screens';
 import { ScreenTabs } from './ScreenTabs';
 import { SyncToastBanner } from './SyncToastBanner';
 import { useManualSync, useSyncStatus } from './useManualSync';
+import { useSearchShortcut } from './useSearchShortcut';
 import { useTheme } from './useTheme';
 
 export function AppRoot() {
@@ -64,6 +65,9 @@ export function AppRoot() {
   useEffect(() => {
     void loadSettings();
   }, [loadSettings]);
+
+  useSearchShortcut(loaded && !locked && !isInitialSetupNeeded(settings) && dialog === null,
+    () => setDialog({ kind: 'GLOBAL_SEARCH' }));
 
   // The catalogue's first load and the later screens' chunks wait until the first screen is on screen.
   useEffect(() => {
