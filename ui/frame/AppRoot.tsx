@@ -172,6 +172,8 @@ export function AppRoot() {
       <div inert={locked || setupNeeded}>
         {/* So is the interface beneath an open dialog, as it is for the pointer behind the dialog's backdrop. */}
         <div inert={shown !== null}>
+          {/* Header and tab row stay at the top together, so the tabs never slide under the header. */}
+          <div className="sticky top-0 z-30 print:static">
           <AppHeader
             settings={settings}
             userRole={role}
@@ -188,6 +190,7 @@ export function AppRoot() {
             onLock={() => setLocked(true)}
           />
           <ScreenTabs current={screen} onSelect={setScreen} isDark={isDark} />
+          </div>
           {toast && <SyncToastBanner toast={toast} />}
           <main className="mx-auto max-w-7xl p-4 print:max-w-none print:p-0">
             <ScreenReachable.Provider value={!locked && !setupNeeded && shown === null}>
