@@ -10,7 +10,18 @@
 
 /** The page-side expression: the report for the texts under `rootSelector` (default: the whole body). */
 export function contrastReport(rootSelector = 'body') {
-  return `(${pageSideReport.toString()})(${JSON.stringify(rootSelector)})`;
+  return `(${pageSideReport.toString()})(${JSON.stringify(rootSelector)}, ${contrastRatio.toString()})`;
+}
+
+/** WCAG contrast ratio of two opaque sRGB colours given as { r, g, b } (0-255). */
+export function contrastRatio(a, b) {
+  const channel = (value) => {
+    const c = value / 255;
+    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  };
+  const luminance = ({ r, g, b }) => 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
 }
 
 /** One line per failing text, for messages. */
@@ -18,7 +29,7 @@ export function describeFailures(failures) {
   return failures.map((f) => `  ${f.ratio.toFixed(2)}:1 < ${f.need}  "${f.text}"  ${f.color} on ${f.background}`).join('\n');
 }
 
-function pageSideReport(rootSelector) {
+function pageSideReport(rootSelector, ratio) {
   const canvas = document.createElement('canvas');
   canvas.width = canvas.height = 1;
   const ink = canvas.getContext('2d', { willReadFrequently: true });
@@ -36,17 +47,6 @@ function pageSideReport(rootSelector) {
     b: top.b * top.a + bottom.b * (1 - top.a),
     a: 1,
   });
-  const luminance = ({ r, g, b }) => {
-    const channel = (value) => {
-      const c = value / 255;
-      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-    };
-    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
-  };
-  const ratio = (a, b) => {
-    const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
-    return (hi + 0.05) / (lo + 0.05);
-  };
   const hex = ({ r, g, b }) => `#${[r, g, b].map((v) => Math.round(v).toString(16).padStart(2, '0')).join('')}`;
   const COLOUR = /(?:rgba?|hsla?|oklch|oklab|lab|lch|color)\([^()]*\)|#[0-9a-f]{3,8}\b/gi;
 
