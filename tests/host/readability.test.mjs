@@ -1,5 +1,5 @@
-// Readable texts in the real host under Xvfb, in both themes: every visible text of the dashboard,
-// the order list, the counter and the settings dialog reaches 4.5:1 (large text 3:1) against what
+// Readable texts in the real host under Xvfb, in both themes: every visible text of the five screens
+// and the settings dialog reaches 4.5:1 (large text 3:1) against what
 // lies behind it, and the status drop-down of an order row, as the display shows it, has text that
 // stands out from its own box (the toolkit once drew a light box under the page's light text).
 import { check, runTests, withHost } from './lib/hostHarness.mjs';
@@ -14,6 +14,8 @@ const SCREENS = [
   { name: 'dashboard', open: click('tab-dashboard'), ready: '[data-testid=dashboard]' },
   { name: 'order list', open: click('tab-orders'), ready: 'select[aria-label^="Estado de la orden"]' },
   { name: 'counter', open: click('tab-pos'), ready: '[data-testid=counter-sales]' },
+  { name: 'catalogue', open: click('tab-catalog'), ready: '[data-testid=tab-catalog][aria-selected=true]' },
+  { name: 'inventory', open: click('tab-inventory'), ready: '[data-testid=inventory-screen]' },
   { name: 'settings dialog', open: click('header-settings-btn'), ready: '[data-testid=workshop-settings-modal]',
     root: '[data-testid=workshop-settings-modal]', close: click('close-settings-btn') },
 ];
@@ -48,7 +50,7 @@ async function drawnStatusContrast(host) {
 }
 
 await runTests(Object.fromEntries(['dark', 'light'].map((theme) => [
-  `in the ${theme} theme every text of the four screens is readable, and so is an order's status as drawn`,
+  `in the ${theme} theme every text of the screens and the settings dialog is readable, and so is an order's status as drawn`,
   () => withHost({}, async (host) => {
     await openAsAdministrator(host, {});
     await resizeWindow(host, 1320, 840);
