@@ -43,8 +43,8 @@ await runTests({
       await host.evaluate(click('[data-testid=tab-pos]'));
       await until(host, shown('[data-testid=pos-parts-grid] button'), 'the counter\'s parts');
       const grid = await host.evaluate(rectOf('[data-testid=pos-parts-grid]'));
-      await typeText(host, 'ZZ4711', 5);
-      await pressKeys(host, 'Return');
+      // A scan: the code and its Enter typed in one burst, keys less than 50 ms apart.
+      await typeText(host, '4711999', 5, 'Return');
       await until(host, shown('[data-testid=pos-scan-notification]'), 'the scan notice');
       equal(await host.evaluate(rectOf('[data-testid=pos-parts-grid]')), grid, 'the parts grid with the scan notice shown');
       await until(host, `!document.querySelector('[data-testid=pos-scan-notification]')`, 'the scan notice to go', 10000);

@@ -29,7 +29,7 @@ export interface DialogShellProps extends Omit<HTMLAttributes<HTMLElement>, 'cla
 }
 
 export const DIALOG_LAYER_CLASS =
-  'fixed inset-0 flex items-start justify-center overflow-hidden bg-black/75 p-4 pt-[max(1rem,6vh)] backdrop-blur-sm';
+  'fixed inset-0 flex items-start justify-center bg-black/75 p-4 pt-[max(1rem,6vh)] backdrop-blur-sm';
 export const DIALOG_CARD_CLASS = 'w-full rounded-2xl border border-slate-700 bg-graphite-900 text-slate-100 shadow-2xl';
 
 export function DialogShell({

@@ -33,13 +33,14 @@ export async function grabPixels(host, { x, y, width, height }) {
   return { width: w, height: h, at: (px, py) => [...bytes.subarray((py * w + px) * 3, (py * w + px) * 3 + 3)] };
 }
 
-/** Types keys into the window as the keyboard does (a chord such as "ctrl+k", or text typed `delayMs` apart). */
+/** Presses a key or chord (such as "ctrl+k") in the window as the keyboard does. */
 export async function pressKeys(host, chord) {
   run('xdotool', 'windowfocus', '--sync', await host.windowId());
   run('xdotool', 'key', chord);
 }
 
-export async function typeText(host, text, delayMs) {
+/** Types `text` with keys `delayMs` apart and then, as promptly, the key `thenKey` if given (a scanner's Return). */
+export async function typeText(host, text, delayMs, thenKey) {
   run('xdotool', 'windowfocus', '--sync', await host.windowId());
-  run('xdotool', 'type', '--delay', delayMs, text);
+  run('xdotool', 'type', '--delay', delayMs, '--terminator', 'END', text, 'END', ...(thenKey ? ['key', thenKey] : []));
 }
