@@ -53,7 +53,7 @@ export function AppHeader(props: AppHeaderProps) {
       <span data-testid="user-role-badge"
         className={`shrink-0 rounded-full px-2 py-0.5 text-[11px] font-bold ${isAdmin
           ? `bg-blue-500/20 ${isDark ? 'text-blue-400' : 'text-blue-700'}`
-          : `bg-emerald-500/20 ${isDark ? 'text-emerald-400' : 'text-emerald-700'}`}`}>
+          : `bg-emerald-500/20 ${isDark ? 'text-emerald-400' : 'text-emerald-800'}`}`}>
         {isAdmin ? 'ADMIN' : 'TÉCNICO'}
       </span>
 
