@@ -49,6 +49,24 @@ async function drawnStatusContrast(host) {
   return { boxColour, ratio: Math.max(...all.map((pixel) => contrastRatio(pixel, boxColour))) };
 }
 
+const technicianHeader = {
+  'a technician\'s header is readable in both themes': () => withHost({}, async (host) => {
+    // A base technician PIN (stored as typed) starts the interface locked; the PIN opens it as a technician.
+    await openAsAdministrator(host, { tech_pin: '5555' });
+    await until(host, shown('[data-testid=keypad-5]'), 'the lock screen');
+    for (let press = 0; press < 4; press++) await host.evaluate(click('keypad-5'));
+    await until(host, `document.querySelector('[data-testid=user-role-badge]')?.textContent === 'TÉCNICO'
+      && !document.querySelector('[data-testid=lock-screen-container]')`, 'the technician\'s interface');
+    const problems = [];
+    for (const theme of ['dark', 'light']) {
+      await setTheme(host, theme);
+      const report = await host.evaluate(contrastReport('header'));
+      if (report.failures.length > 0) problems.push(`${theme}: ${describeFailures(report.failures)}`);
+    }
+    check(problems.length === 0, `texts below the contrast they need:\n${problems.join('\n')}`);
+  }),
+};
+
 await runTests(Object.fromEntries(['dark', 'light'].map((theme) => [
   `in the ${theme} theme every text of the screens and the settings dialog is readable, and so is an order's status as drawn`,
   () => withHost({}, async (host) => {
@@ -71,4 +89,4 @@ await runTests(Object.fromEntries(['dark', 'light'].map((theme) => [
     }
     check(problems.length === 0, `texts below the contrast they need:\n${problems.join('\n')}`);
   }),
-])));
+]).concat(Object.entries(technicianHeader))));
