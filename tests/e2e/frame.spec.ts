@@ -369,3 +369,27 @@ test('a long staff list scrolls inside its panel and leaves the keypad in view',
   const box = (await frame.byTestId('keypad-submit').boundingBox())!;
   expect(box.y + box.height).toBeLessThanOrEqual(650);
 });
+
+test('the key the search field shows opens the global search; the same key or Escape closes it, and no key opens it over another dialog', async ({ page }) => {
+  const frame = new FramePage(page);
+  await frame.open();
+  await frame.completeSetup({ name: 'Taller Atajo', adminPin: ADMIN_PIN });
+  const input = page.getByPlaceholder('Búsqueda global instantánea: Órdenes, Clientes, Repuestos o Catálogo...');
+
+  for (const [opener, closer] of [['Control+k', 'Control+k'], ['Meta+k', 'Escape'], ['Control+K', 'Meta+k']]) {
+    await page.keyboard.press(opener);
+    await expect(input).toBeFocused();
+    await page.keyboard.press(closer);
+    await expect(input).toHaveCount(0);
+  }
+
+  await frame.byTestId('header-settings-btn').click();
+  await page.keyboard.press('Control+k');
+  await expect(frame.byTestId('workshop-settings-modal')).toBeVisible();
+  await expect(input).toHaveCount(0);
+  await frame.byTestId('close-settings-btn').click();
+
+  await frame.lock();
+  await page.keyboard.press('Control+k');
+  await expect(input).toHaveCount(0);
+});

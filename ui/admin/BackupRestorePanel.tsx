@@ -6,6 +6,7 @@ import { syncManager } from '../store/sync';
 import { backupFileName, exportBackup, readRecordCounts, restoreBackup, type RecordCounts, type RestoreProgress } from './backup';
 import { offerDownload } from '../shared/download';
 import { secondaryButton } from './styles';
+import { DialogShell } from '../shared/DialogShell';
 
 export interface BackupRestorePanelProps {
   onRestoreComplete?: () => void;
@@ -163,9 +164,8 @@ export function BackupRestorePanel({ onRestoreComplete }: BackupRestorePanelProp
       </div>
 
       {chosen && (
-        <div data-testid="restore-warning-modal" role="alertdialog" aria-modal="true" aria-labelledby="restore-warning-title"
-          className="fixed inset-0 z-[90] flex items-center justify-center bg-black/80 p-4">
-          <div className="w-full max-w-md rounded-2xl border border-rose-500/40 bg-graphite-900 p-6 text-slate-100 shadow-2xl">
+        <DialogShell layerTestId="restore-warning-modal" role="alertdialog" aria-labelledby="restore-warning-title" level="top"
+          cardClassName="max-w-md border-rose-500/40! p-6">
             <h3 id="restore-warning-title" className="text-lg font-semibold">¿Confirmar Restauración de Base de Datos?</h3>
             <p className="mb-3 text-sm font-medium text-rose-300">Esta acción no se puede deshacer</p>
             <p className="mb-3 break-all rounded-lg bg-graphite-950 px-3 py-2 font-mono text-xs">
@@ -181,8 +181,7 @@ export function BackupRestorePanel({ onRestoreComplete }: BackupRestorePanelProp
                 Confirmar y Sobreescribir
               </button>
             </div>
-          </div>
-        </div>
+        </DialogShell>
       )}
     </div>
   );

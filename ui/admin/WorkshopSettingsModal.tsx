@@ -15,6 +15,7 @@ import { writeSettingsRow } from './settingsWrite';
 import { primaryButton, secondaryButton } from './styles';
 import { TechnicianManager } from './TechnicianManager';
 import { UpdatesPanel } from './UpdatesPanel';
+import { DialogShell } from '../shared/DialogShell';
 
 export interface WorkshopSettingsModalProps {
   settings: WorkshopSettings;
@@ -132,9 +133,8 @@ export function WorkshopSettingsModal({ settings, initialTab, onClose, onSaved }
   };
 
   return (
-    <div data-testid="workshop-settings-modal" role="dialog" aria-modal="true" aria-labelledby="workshop-settings-title"
-      className="fixed inset-0 z-50 flex items-center justify-center bg-black/80 p-4">
-      <div className="flex max-h-full w-full max-w-5xl flex-col overflow-hidden rounded-2xl border border-slate-700 bg-graphite-900 text-slate-100 shadow-2xl">
+    <DialogShell layerTestId="workshop-settings-modal" aria-labelledby="workshop-settings-title" fill
+      cardClassName="flex max-w-5xl flex-col overflow-hidden">
         <header className="flex items-start gap-3 border-b border-slate-800 p-5">
           <div className="rounded-xl bg-gradient-to-br from-blue-600 to-emerald-500 p-2.5">
             <Settings className="h-5 w-5 text-white" aria-hidden="true" />
@@ -158,8 +158,7 @@ export function WorkshopSettingsModal({ settings, initialTab, onClose, onSaved }
             </button>
           ))}
         </nav>
-        <div className="overflow-y-auto p-5">{content()}</div>
-      </div>
-    </div>
+        <div className="flex-1 overflow-y-auto p-5">{content()}</div>
+    </DialogShell>
   );
 }

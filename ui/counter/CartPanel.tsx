@@ -28,7 +28,7 @@ export function CartPanel(props: CartPanelProps) {
   const total = cartTotal(cart);
   const showChange = paymentMethod === 'CASH' && total > 0;
   return (
-    <section className="flex min-h-0 flex-col rounded-2xl border border-slate-700 bg-graphite-900 p-4 lg:col-span-5">
+    <section className="flex min-h-0 flex-col rounded-2xl border border-slate-700 bg-graphite-900 p-4 md:col-span-5">
       <div className="mb-3 flex items-center justify-between">
         <h3 className="flex items-center gap-2 font-bold"><ShoppingCart size={18} className="text-sky-400" />Carrito de Venta ({cart.length})</h3>
         {cart.length > 0 && (

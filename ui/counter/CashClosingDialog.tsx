@@ -13,6 +13,7 @@ import { closingFigures, closingHistory, closingOfDate, closingRecord, defaultCl
 import { amountOf, moneyText } from './money';
 import { CLOSING_SAVED_MESSAGE, CLOSING_SAVE_FAILED_MESSAGE, NOTHING_DECLARED_MESSAGE, saveClosing } from './saveClosing';
 import { readAllCashClosings, readAllCashMovements } from './tillReads';
+import { DialogShell } from '../shared/DialogShell';
 
 export interface CashClosingDialogProps {
   settings: WorkshopSettings;
@@ -119,9 +120,9 @@ export function CashClosingDialog({ settings, onClose }: CashClosingDialogProps)
   };
 
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/70 p-4 backdrop-blur-sm">
-      <div role="dialog" aria-modal="true" data-testid="cash-closing-dialog"
-        className="flex max-h-[95vh] w-full max-w-4xl flex-col overflow-hidden rounded-2xl border border-slate-700 bg-graphite-900 text-slate-100 shadow-2xl">
+    <>
+    <DialogShell data-testid="cash-closing-dialog"
+        cardClassName="flex max-w-4xl flex-col overflow-hidden">
         <header className="flex items-start justify-between gap-3 border-b border-slate-800 p-4">
           <div>
             <h2 className="flex items-center gap-2 text-lg font-bold">
@@ -255,7 +256,7 @@ export function CashClosingDialog({ settings, onClose }: CashClosingDialogProps)
             </footer>
           </form>
         )}
-      </div>
+    </DialogShell>
 
       {promptRecord && (
         <PrintPromptDialog
@@ -272,7 +273,7 @@ export function CashClosingDialog({ settings, onClose }: CashClosingDialogProps)
           onSkip={() => setPromptRecord(null)}
         />
       )}
-    </div>
+    </>
   );
 }
 

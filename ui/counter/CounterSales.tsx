@@ -107,8 +107,8 @@ export function CounterSales({ settings, userRole = 'ADMIN' }: CounterSalesProps
   const shown = visibleParts(parts, category, search);
 
   return (
-    <div className="grid grid-cols-1 gap-4 lg:grid-cols-12" style={{ height: 'max(600px, calc(100vh - 140px))' }} data-testid="counter-sales">
-      <section className="flex min-h-0 flex-col rounded-2xl border border-slate-700 bg-graphite-900 p-4 lg:col-span-7">
+    <div className="grid grid-cols-1 gap-4 md:grid-cols-12" style={{ height: 'max(480px, calc(100vh - 140px))' }} data-testid="counter-sales">
+      <section className="flex min-h-0 flex-col rounded-2xl border border-slate-700 bg-graphite-900 p-4 md:col-span-7">
         <div className="mb-3 flex flex-wrap items-center justify-between gap-2">
           <div className="flex items-center gap-2">
             <h2 className="text-lg font-bold">Venta Directa & Repuestos en Mostrador</h2>
@@ -134,9 +134,12 @@ export function CounterSales({ settings, userRole = 'ADMIN' }: CounterSalesProps
           <input type="text" value={search} onChange={(event) => setSearch(event.target.value)} data-testid="pos-search"
             placeholder="Buscar por código de barra, SKU o nombre de accesorio / repuesto..." className={`${inputClass} pl-9`} />
         </div>
-        {scanNotice && (
-          <p data-testid="pos-scan-notification" className="mb-2 rounded-lg bg-sky-500/15 px-3 py-1.5 text-sm text-sky-200">{scanNotice}</p>
-        )}
+        {/* The scan notice has its line kept free, so the grid below stays put when it comes and goes. */}
+        <div className="mb-2 h-8 shrink-0">
+          {scanNotice && (
+            <p data-testid="pos-scan-notification" className="truncate rounded-lg bg-sky-500/15 px-3 py-1.5 text-sm text-sky-200" title={scanNotice}>{scanNotice}</p>
+          )}
+        </div>
         <div className="mb-3 flex flex-wrap gap-1.5">
           {CATEGORY_CHIPS.map(([id, label]) => (
             <button key={id} type="button" aria-pressed={category === id} onClick={() => setCategory(id)}

@@ -6,6 +6,7 @@ import { MoneyInput } from '../shared/MoneyInput';
 import type { CashMovement } from '../store/types';
 import { EXPENSE_FAILED_MESSAGE, EXPENSE_INVALID_MESSAGE, recordExpense } from './checkOutSale';
 import { moneyText } from './money';
+import { DialogShell } from '../shared/DialogShell';
 
 interface ExpenseDialogProps {
   currencySymbol: string;
@@ -42,9 +43,8 @@ export function ExpenseDialog({ currencySymbol, amount, concept, onChange, onClo
   };
 
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/70 p-4 backdrop-blur-sm">
-      <form role="dialog" aria-modal="true" data-testid="pos-expense-modal" onSubmit={(event) => void submit(event)}
-        className="w-full max-w-md space-y-4 rounded-2xl border border-slate-700 bg-graphite-900 p-5 text-slate-100 shadow-2xl">
+    <DialogShell data-testid="pos-expense-modal" onSubmit={(event) => void submit(event)}
+        cardClassName="max-w-md space-y-4 overflow-y-auto p-5">
         <div className="flex items-start justify-between">
           <h2 className="text-base font-bold">Registrar Salida de Caja Chica / Gasto</h2>
           <button type="button" title="Cerrar" onClick={onClose} className="rounded p-1 text-slate-400 hover:bg-slate-800"><X size={18} /></button>
@@ -67,7 +67,6 @@ export function ExpenseDialog({ currencySymbol, amount, concept, onChange, onClo
             {saving && <Loader2 size={16} className="animate-spin" />}Confirmar Salida
           </button>
         </div>
-      </form>
-    </div>
+    </DialogShell>
   );
 }

@@ -8,6 +8,7 @@ import { downloadImportTemplate } from './importTemplate';
 import { ImportPreviewTable } from './ImportPreviewTable';
 import { startImportReading, type ImportReading } from './readImportInWorker';
 import { MSG_NO_VALID_ROWS, PERSIST_ERROR_PREFIX, storeImportedParts } from './storeImport';
+import { DialogShell } from '../shared/DialogShell';
 
 export interface InventoryImportDialogProps {
   onClose: () => void;
@@ -112,9 +113,8 @@ export function InventoryImportDialog({ onClose, onImportCompleted }: InventoryI
   };
 
   return (
-    <div className="fixed inset-0 z-[70] flex items-center justify-center bg-black/70 p-4 backdrop-blur-sm">
-      <div role="dialog" aria-modal="true" aria-labelledby="import-dialog-title" data-testid="inventory-import-dialog"
-        className="flex max-h-full w-full max-w-5xl flex-col overflow-y-auto rounded-2xl border border-slate-700 bg-graphite-900 p-5 text-slate-100 shadow-2xl">
+    <DialogShell aria-labelledby="import-dialog-title" data-testid="inventory-import-dialog" level="over"
+        cardClassName="flex max-w-5xl flex-col overflow-y-auto p-5">
         <div className="flex items-start justify-between gap-3">
           <div>
             <div className="flex items-center gap-2">
@@ -206,7 +206,6 @@ export function InventoryImportDialog({ onClose, onImportCompleted }: InventoryI
             </button>
           </div>
         </div>
-      </div>
-    </div>
+    </DialogShell>
   );
 }

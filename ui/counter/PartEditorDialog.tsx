@@ -4,6 +4,7 @@ import { useState, type FormEvent, type InputHTMLAttributes, type ReactNode } fr
 import type { PartCategory } from '../store/types';
 import { MoneyInput } from '../shared/MoneyInput';
 import { EDITOR_CATEGORIES, readMinStockField, readPriceField, readStockField, type PartDraft } from './partEditor';
+import { DialogShell } from '../shared/DialogShell';
 
 const inputClass =
   'block w-full rounded-lg border border-slate-700 bg-slate-950 px-3 py-2 text-sm text-slate-100 placeholder:text-slate-500 focus:border-sky-500 focus:outline-none';
@@ -63,9 +64,8 @@ export function PartEditorDialog({ title, draft, currencySymbol, saving, onChang
     if (!saving) onSubmit();
   };
   return (
-    <div className="fixed inset-0 z-[70] flex items-center justify-center bg-black/70 p-4 backdrop-blur-sm">
-      <form role="dialog" aria-modal="true" aria-labelledby="part-editor-title" data-testid="part-editor" onSubmit={submit}
-        className="max-h-full w-full max-w-2xl overflow-y-auto rounded-2xl border border-slate-700 bg-graphite-900 p-5 text-slate-100 shadow-2xl">
+    <DialogShell aria-labelledby="part-editor-title" data-testid="part-editor" onSubmit={submit} level="over"
+        cardClassName="max-w-2xl overflow-y-auto p-5">
         <div className="mb-4 flex items-center justify-between">
           <h2 id="part-editor-title" className="text-lg font-bold">{title}</h2>
           <button type="button" title="Cerrar" aria-label="Cerrar" onClick={onClose} className="rounded p-1 text-slate-400 hover:bg-slate-800">
@@ -123,7 +123,6 @@ export function PartEditorDialog({ title, draft, currencySymbol, saving, onChang
             Guardar Repuesto
           </button>
         </div>
-      </form>
-    </div>
+    </DialogShell>
   );
 }

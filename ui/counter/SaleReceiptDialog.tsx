@@ -4,6 +4,7 @@ import { useEffect, useRef, useState } from 'react';
 import { printSaleReceipt } from '../printing/printReceipts';
 import type { PrintResult, SaleReceipt, WorkshopSettings } from '../store/types';
 import { moneyText } from './money';
+import { DialogShell } from '../shared/DialogShell';
 
 /** How long the dialog stays after a print call has finished, so its message can be read. */
 export const CLOSE_AFTER_PRINT_MS = 1200;
@@ -54,9 +55,8 @@ export function SaleReceiptDialog({ sale, settings, onClose }: SaleReceiptDialog
   };
 
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/70 p-4 backdrop-blur-sm">
-      <div role="dialog" aria-modal="true" data-testid="pos-receipt-modal"
-        className="w-full max-w-md rounded-2xl border border-slate-700 bg-graphite-900 p-5 text-slate-100 shadow-2xl">
+    <DialogShell data-testid="pos-receipt-modal"
+        cardClassName="max-w-md overflow-y-auto p-5">
         <div className="flex items-start gap-3">
           <CheckCircle2 className="mt-1 shrink-0 text-emerald-400" size={24} />
           <div className="flex-1">
@@ -93,7 +93,6 @@ export function SaleReceiptDialog({ sale, settings, onClose }: SaleReceiptDialog
             {printing ? <Loader2 size={16} className="animate-spin" /> : <Printer size={16} />}Imprimir
           </button>
         </div>
-      </div>
-    </div>
+    </DialogShell>
   );
 }

@@ -1,4 +1,4 @@
-// The sticky header: workshop identity, support, role, search, new order and the action buttons.
+// The header: workshop identity, support, role, search, new order and the action buttons.
 // The technicians, printer, cash-closing and settings buttons are offered to the administrator only.
 import { Calculator, Lock, Moon, Plus, Printer, RefreshCw, Search, Settings, Sun, Users } from 'lucide-react';
 import type { ReactNode } from 'react';
@@ -37,7 +37,7 @@ export function AppHeader(props: AppHeaderProps) {
   const icon = 'h-5 w-5';
 
   return (
-    <header className={`sticky top-0 z-30 flex items-center gap-2 px-4 py-2.5 print:hidden xl:gap-3 ${
+    <header className={`flex items-center gap-2 px-4 py-2.5 print:hidden xl:gap-3 ${
       isDark ? 'bg-graphite-900 text-slate-100' : 'border-b border-slate-200 bg-white text-slate-900 shadow-sm'}`}>
       <div className="flex shrink-0 items-center gap-2">
         {logo
@@ -51,7 +51,9 @@ export function AppHeader(props: AppHeaderProps) {
       <SupportMenu onOpenRemoteServices={props.onOpenRemoteServices} />
 
       <span data-testid="user-role-badge"
-        className={`shrink-0 rounded-full px-2 py-0.5 text-[11px] font-bold ${isAdmin ? 'bg-blue-500/20 text-blue-500' : 'bg-emerald-500/20 text-emerald-500'}`}>
+        className={`shrink-0 rounded-full px-2 py-0.5 text-[11px] font-bold ${isAdmin
+          ? `bg-blue-500/20 ${isDark ? 'text-blue-400' : 'text-blue-700'}`
+          : `bg-emerald-500/20 ${isDark ? 'text-emerald-400' : 'text-emerald-800'}`}`}>
         {isAdmin ? 'ADMIN' : 'TÉCNICO'}
       </span>
 

@@ -27,6 +27,7 @@ import type { AppScreen } from './screens';
 import { ScreenTabs } from './ScreenTabs';
 import { SyncToastBanner } from './SyncToastBanner';
 import { useManualSync, useSyncStatus } from './useManualSync';
+import { useSearchShortcut } from './useSearchShortcut';
 import { useTheme } from './useTheme';
 
 export function AppRoot() {
@@ -64,6 +65,9 @@ export function AppRoot() {
   useEffect(() => {
     void loadSettings();
   }, [loadSettings]);
+
+  useSearchShortcut(loaded && !locked && !isInitialSetupNeeded(settings) && dialog === null,
+    () => setDialog({ kind: 'GLOBAL_SEARCH' }));
 
   // The catalogue's first load and the later screens' chunks wait until the first screen is on screen.
   useEffect(() => {
@@ -170,6 +174,8 @@ export function AppRoot() {
       <div inert={locked || setupNeeded}>
         {/* So is the interface beneath an open dialog, as it is for the pointer behind the dialog's backdrop. */}
         <div inert={shown !== null}>
+          {/* Header and tab row stay at the top together, so the tabs never slide under the header. */}
+          <div className="sticky top-0 z-30 print:static">
           <AppHeader
             settings={settings}
             userRole={role}
@@ -186,6 +192,7 @@ export function AppRoot() {
             onLock={() => setLocked(true)}
           />
           <ScreenTabs current={screen} onSelect={setScreen} isDark={isDark} />
+          </div>
           {toast && <SyncToastBanner toast={toast} />}
           <main className="mx-auto max-w-7xl p-4 print:max-w-none print:p-0">
             <ScreenReachable.Provider value={!locked && !setupNeeded && shown === null}>

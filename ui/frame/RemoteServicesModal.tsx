@@ -2,6 +2,7 @@
 import { Globe, MessageCircle, ShieldCheck, X } from 'lucide-react';
 import { REMOTE_SERVICES } from './remoteServices';
 import { openSupportChat } from './supportLink';
+import { DialogShell } from '../shared/DialogShell';
 
 export interface RemoteServicesModalProps {
   onClose: () => void;
@@ -9,9 +10,7 @@ export interface RemoteServicesModalProps {
 
 export function RemoteServicesModal({ onClose }: RemoteServicesModalProps) {
   return (
-    <div data-testid="remote-services-modal-overlay" role="dialog" aria-modal="true"
-      className="fixed inset-0 z-50 flex items-center justify-center bg-black/75 p-4 backdrop-blur-sm">
-      <div className="flex max-h-full w-full max-w-3xl flex-col overflow-hidden rounded-2xl border border-slate-700 bg-graphite-900 text-slate-100 shadow-2xl">
+    <DialogShell layerTestId="remote-services-modal-overlay" cardClassName="flex max-w-3xl flex-col overflow-hidden">
         <header className="flex items-start gap-3 border-b border-slate-800 p-5">
           <div className="rounded-xl bg-gradient-to-br from-blue-600 to-emerald-500 p-2.5">
             <Globe className="h-5 w-5 text-white" aria-hidden="true" />
@@ -52,7 +51,6 @@ export function RemoteServicesModal({ onClose }: RemoteServicesModalProps) {
             Cerrar
           </button>
         </footer>
-      </div>
-    </div>
+    </DialogShell>
   );
 }

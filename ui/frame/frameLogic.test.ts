@@ -7,6 +7,7 @@ import { isInitialSetupNeeded } from '../lock/pinSecurity';
 import { buildSupportChatLink } from './supportLink';
 import { nextTheme, readStoredTheme } from './theme';
 import { liesOverLock, visibleDialog, type OpenDialog } from './openDialog';
+import { isSearchShortcut } from './useSearchShortcut';
 
 function row(change: Partial<WorkshopSettings> = {}): WorkshopSettings {
   return { ...DEFAULT_WORKSHOP_SETTINGS, technicians: [], ...change };
@@ -109,5 +110,18 @@ describe('open dialog of the root', () => {
   ])('%o as %s: shown %s, over the lock screen %s', (dialog, role, shown, overLock) => {
     expect(visibleDialog(dialog, role)).toBe(shown ? dialog : null);
     expect(liesOverLock(dialog.kind)).toBe(overLock);
+  });
+});
+
+describe('search shortcut', () => {
+  it.each<[string, { key: string; ctrlKey?: boolean; metaKey?: boolean; altKey?: boolean }, boolean]>([
+    ['Ctrl+K', { key: 'k', ctrlKey: true }, true],
+    ['Ctrl+K with Caps Lock', { key: 'K', ctrlKey: true }, true],
+    ['Command+K', { key: 'k', metaKey: true }, true],
+    ['K alone', { key: 'k' }, false],
+    ['Ctrl+Alt+K', { key: 'k', ctrlKey: true, altKey: true }, false],
+    ['Ctrl+J', { key: 'j', ctrlKey: true }, false],
+  ])('%s', (_name, keys, opens) => {
+    expect(isSearchShortcut({ ctrlKey: false, metaKey: false, altKey: false, ...keys })).toBe(opens);
   });
 });

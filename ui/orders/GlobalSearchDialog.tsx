@@ -5,6 +5,7 @@ import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { moneyText } from '../counter/money';
 import type { Customer, Device, InventoryItem, WorkOrder } from '../store/types';
 import { EMPTY_RESULTS, GlobalSearchRunner, type SearchGroup, type SearchResults } from './globalSearch';
+import { DialogShell } from '../shared/DialogShell';
 
 export interface GlobalSearchDialogProps {
   isOpen: boolean;
@@ -102,9 +103,8 @@ export function GlobalSearchDialog(props: GlobalSearchDialogProps) {
   const noHits = orders.length + customers.length + parts.length + devices.length === 0;
 
   return (
-    <div className="fixed inset-0 z-50 flex items-start justify-center bg-black/70 px-4 pt-[10vh] backdrop-blur-sm" onClick={onClose}>
-      <div role="dialog" aria-modal="true" aria-label="Búsqueda global" onClick={(event) => event.stopPropagation()}
-        className="flex max-h-[75vh] w-full max-w-2xl flex-col overflow-hidden rounded-2xl border border-slate-700 bg-graphite-900 text-slate-100 shadow-2xl">
+    <DialogShell onBackdropClick={onClose} aria-label="Búsqueda global"
+        cardClassName="flex max-h-[75vh]! max-w-2xl flex-col overflow-hidden">
         <div className="flex items-center gap-3 border-b border-slate-800 px-4 py-3">
           <Search className="h-5 w-5 shrink-0 text-slate-400" aria-hidden="true" />
           <input ref={inputRef} value={query} onChange={(event) => setQuery(event.target.value)}
@@ -178,7 +178,6 @@ export function GlobalSearchDialog(props: GlobalSearchDialogProps) {
             </>
           )}
         </div>
-      </div>
-    </div>
+    </DialogShell>
   );
 }

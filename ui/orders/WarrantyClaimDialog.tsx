@@ -10,6 +10,7 @@ import { inputClass, labelClass } from './formStyles';
 import {
   addPartLine, BLANK_WARRANTY_FAULT, NO_MORE_STOCK, processWarrantyClaim, WARRANTY_CLAIM_FAILED, warrantyFigures,
 } from './warranty';
+import { DialogShell } from '../shared/DialogShell';
 
 export interface WarrantyClaimDialogProps {
   order: WorkOrder;
@@ -69,9 +70,8 @@ export function WarrantyClaimDialog({ order, customer, onClose, onClaimProcessed
   };
 
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/70 p-4 backdrop-blur-sm">
-      <div role="dialog" aria-modal="true" aria-labelledby="warranty-claim-title" data-testid="warranty-claim-modal"
-        className="flex max-h-[95vh] w-full max-w-3xl flex-col overflow-hidden rounded-2xl border border-slate-700 bg-graphite-900 text-slate-100 shadow-2xl wrap-anywhere">
+    <DialogShell aria-labelledby="warranty-claim-title" data-testid="warranty-claim-modal"
+        cardClassName="flex max-w-3xl flex-col overflow-hidden wrap-anywhere">
         <header className="flex items-start justify-between gap-3 border-b border-slate-800 px-6 py-4">
           <div>
             <h2 id="warranty-claim-title" className="flex flex-wrap items-center gap-2 text-lg font-bold">
@@ -170,8 +170,7 @@ export function WarrantyClaimDialog({ order, customer, onClose, onClaimProcessed
             {busy ? 'Procesando...' : 'Confirmar Ingreso por Garantía'}
           </button>
         </footer>
-      </div>
-    </div>
+    </DialogShell>
   );
 }
 

@@ -14,6 +14,7 @@ import { UnlockPatternPad } from './UnlockPatternPad';
 import { useCollectedOnDelivery } from './useCollectedOnDelivery';
 import { useCustomerList } from './useCustomerList';
 import { initialDraft, type WorkOrderDraft } from './workOrderDraft';
+import { DialogShell } from '../shared/DialogShell';
 
 export interface WorkOrderFormProps {
   initialOrder?: WorkOrder | null;
@@ -92,11 +93,11 @@ export function WorkOrderForm({ initialOrder, preselectedDevice, onClose, onSave
   };
 
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/70 p-4">
-      <form
+    <DialogShell
         data-testid="work-order-form"
         onSubmit={handleSubmit}
-        className="flex h-[95vh] w-full max-w-5xl flex-col overflow-hidden rounded-2xl border border-slate-700 bg-graphite-900 text-slate-100 shadow-2xl"
+        fill
+        cardClassName="flex max-w-5xl flex-col overflow-hidden"
       >
         <header className="flex items-start justify-between border-b border-slate-800 px-6 py-4">
           <div>
@@ -193,7 +194,6 @@ export function WorkOrderForm({ initialOrder, preselectedDevice, onClose, onSave
             </button>
           </div>
         </footer>
-      </form>
-    </div>
+    </DialogShell>
   );
 }

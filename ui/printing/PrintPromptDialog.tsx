@@ -1,5 +1,6 @@
 // The small modal that asks, right after a document was saved, whether to print it.
 import { CheckCircle2, FileText, Printer, X } from 'lucide-react';
+import { DialogShell } from '../shared/DialogShell';
 
 export interface PrintPromptDialogProps {
   isOpen: boolean;
@@ -24,9 +25,8 @@ export function PrintPromptDialog({
 }: PrintPromptDialogProps) {
   if (!isOpen) return null;
   return (
-    <div className="no-print fixed inset-0 z-[60] flex items-center justify-center bg-black/70 p-4 backdrop-blur-sm">
-      <div role="dialog" aria-modal="true" aria-labelledby="print-prompt-title"
-        className="max-h-full w-full max-w-[448px] overflow-y-auto rounded-2xl border border-slate-700 bg-graphite-900 p-5 text-slate-100 shadow-2xl wrap-anywhere">
+    <DialogShell layerClassName="no-print" level="raised" aria-labelledby="print-prompt-title"
+        cardClassName="max-w-[448px] overflow-y-auto p-5 wrap-anywhere">
         <div className="flex items-start gap-3">
           <div className="rounded-xl bg-sky-500/15 p-2 text-sky-300"><Printer size={22} /></div>
           <div className="flex-1">
@@ -60,7 +60,6 @@ export function PrintPromptDialog({
             <Printer size={16} />{isPrinting ? 'Enviando a impresora...' : 'Imprimir'}
           </button>
         </div>
-      </div>
-    </div>
+    </DialogShell>
   );
 }

@@ -6,6 +6,7 @@ import type { Customer, WorkOrder, WorkshopSettings } from '../store/types';
 import { formatLocalDateTime } from './receiptFormat';
 import { checklistEntries, checklistKeyLabel, checklistMark, securityText, sheetCustomerDetail, sheetMoney } from './serviceSheet';
 import './print.css';
+import { DialogShell } from '../shared/DialogShell';
 
 export interface ServiceSheetA4Props {
   order: WorkOrder;
@@ -43,8 +44,7 @@ export function ServiceSheetA4({ order, settings, customer, onClose }: ServiceSh
   const discount = typeof order.discount === 'number' ? order.discount : 0;
 
   return (
-    <div className="print-overlay fixed inset-0 z-[70] flex items-center justify-center bg-black/75 p-4">
-      <div role="dialog" aria-modal="true" aria-label="Hoja de Servicio Técnico (A4 / Carta)" className="print-card service-sheet-card flex max-h-[95%] w-full max-w-[896px] flex-col overflow-hidden rounded-2xl border border-slate-700 bg-graphite-900 text-slate-100 shadow-2xl wrap-anywhere">
+    <DialogShell layerClassName="print-overlay" level="over" aria-label="Hoja de Servicio Técnico (A4 / Carta)" cardClassName="print-card service-sheet-card flex max-w-[896px] flex-col overflow-hidden wrap-anywhere">
         <div className="print-hidden no-print flex items-center justify-between gap-3 border-b border-slate-800 px-5 py-3">
           <div className="flex items-center gap-3">
             <FileText className="h-6 w-6 text-sky-300" aria-hidden="true" />
@@ -164,7 +164,6 @@ export function ServiceSheetA4({ order, settings, customer, onClose }: ServiceSh
             </footer>
           </article>
         </div>
-      </div>
-    </div>
+    </DialogShell>
   );
 }

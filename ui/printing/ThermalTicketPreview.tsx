@@ -10,6 +10,7 @@ import { formatLocalDateTime } from './receiptFormat';
 import { customerDetail } from './serviceReceipt';
 import { BAR_STRIP, previewAccessText, printSuccessText } from './ticketPreviewText';
 import './print.css';
+import { DialogShell } from '../shared/DialogShell';
 
 export interface ThermalTicketPreviewProps {
   order: WorkOrder;
@@ -94,8 +95,7 @@ export function ThermalTicketPreview({ order, settings, customer, onClose }: The
   const is58 = widthText === '58mm';
 
   return (
-    <div className="print-overlay fixed inset-0 z-[70] flex items-center justify-center bg-black/75 p-4">
-      <div className="print-card flex max-h-[92vh] w-full max-w-[512px] flex-col overflow-hidden rounded-2xl border border-slate-700 bg-graphite-900 text-slate-100 shadow-2xl">
+    <DialogShell layerClassName="print-overlay" level="over" cardClassName="print-card flex max-w-[512px] flex-col overflow-hidden">
         <div className="print-hidden no-print space-y-3 border-b border-slate-800 p-4">
           <div className="flex items-start justify-between gap-2">
             <div className="flex items-start gap-2">
@@ -214,7 +214,6 @@ export function ThermalTicketPreview({ order, settings, customer, onClose }: The
             <Rule />
           </div>
         </div>
-      </div>
-    </div>
+    </DialogShell>
   );
 }
