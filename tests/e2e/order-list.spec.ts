@@ -172,6 +172,14 @@ test('the A4 sheet prints through the print dialog, alone on the page', async ({
 
   await page.emulateMedia({ media: 'print' });
   await expect(page.locator('#service-sheet-page')).toBeVisible();
+  // Every block of the sheet reaches the paper: its head (workshop, number, date, status) and its signatures.
+  for (const text of ['ORDEN DE TRABAJO TÉCNICO', 'OT-2026-0103', 'Fecha Ingreso:', 'ESTADO: ', 'DATOS DEL CLIENTE', 'Firma del Cliente', 'Técnico Receptor']) {
+    await expect(page.locator('#service-sheet-page').getByText(text, { exact: false }).first()).toBeVisible();
+  }
+  const printed = (await page.locator('#service-sheet-page').textContent()) ?? '';
+  expect(printed.indexOf('ORDEN DE TRABAJO TÉCNICO')).toBeLessThan(printed.indexOf('DATOS DEL CLIENTE'));
+  expect(printed.indexOf('Firma del Cliente')).toBeGreaterThan(printed.indexOf('SALDO A CANCELAR'));
+  await expect(page.locator('header').filter({ has: page.getByTestId('workshop-header-logo') })).toBeHidden();
   await expect(page.getByTestId('workshop-header-logo')).toBeHidden();
   await expect(page.getByTestId('close-sheet-btn')).toBeHidden();
   await expect(page.getByText('Módulo de Órdenes de Reparación & Trazabilidad')).toBeHidden();
