@@ -2,7 +2,7 @@
 import { X } from 'lucide-react';
 import { useState, type FormEvent, type InputHTMLAttributes, type ReactNode } from 'react';
 import type { PartCategory } from '../store/types';
-import { EDITOR_CATEGORIES, readMinStockField, readPriceField, readStockField, type PartDraft } from './partEditor';
+import { EDITOR_CATEGORIES, minStockFieldText, readMinStockField, readPriceField, readStockField, type PartDraft } from './partEditor';
 
 const inputClass =
   'block w-full rounded-lg border border-slate-700 bg-slate-950 px-3 py-2 text-sm text-slate-100 placeholder:text-slate-500 focus:border-sky-500 focus:outline-none';
@@ -30,13 +30,15 @@ type NumberFieldProps = Omit<InputHTMLAttributes<HTMLInputElement>, 'value' | 'o
   value: number;
   read: (text: string) => number;
   onValue: (value: number) => void;
+  /** The text shown for what was typed; by default the typed text itself. */
+  shown?: (typed: string) => string;
 };
 
 /**
  * A number input that shows what is being typed (an emptied field stays empty) while the draft
  * holds the number read from it; a value changed from outside is shown as it is.
  */
-function NumberField({ value, read, onValue, ...input }: NumberFieldProps) {
+function NumberField({ value, read, onValue, shown, ...input }: NumberFieldProps) {
   const [text, setText] = useState(String(value));
   const [held, setHeld] = useState(value);
   if (value !== held) {
@@ -47,7 +49,7 @@ function NumberField({ value, read, onValue, ...input }: NumberFieldProps) {
     <input {...input} type="number" value={text} onChange={(event) => {
       const typed = event.target.value;
       const number = read(typed);
-      setText(typed);
+      setText(shown ? shown(typed) : typed);
       setHeld(number);
       onValue(number);
     }} />
@@ -107,7 +109,7 @@ export function PartEditorDialog({ title, draft, currencySymbol, saving, onChang
           </Field>
           <Field label="Stock Mínimo Alerta" htmlFor="part-min-stock">
             <NumberField id="part-min-stock" step="1" min="1" className={inputClass} value={draft.min_stock}
-              read={readMinStockField} onValue={(value) => set('min_stock', value)} />
+              read={readMinStockField} shown={minStockFieldText} onValue={(value) => set('min_stock', value)} />
           </Field>
           <Field label="Ubicación Física en Taller" htmlFor="part-location" wide>
             <input id="part-location" className={inputClass} placeholder="Ej: Gaveta A-12, Estante 3, Vitrina Mostrador"
