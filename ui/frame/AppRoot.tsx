@@ -11,7 +11,6 @@ import { PrintPromptDialog } from '../printing/PrintPromptDialog';
 import { defaultSettingsRow } from '../store/defaults';
 import { ScreenReachable } from '../shared/screenReachable';
 import { readOrderCustomer } from '../store/reads';
-import { startWaitingCatalogLoad } from '../store/seed';
 import type { Device, SettingsTab, UserRole, WorkOrder, WorkshopSettings } from '../store/types';
 import { AppHeader } from './AppHeader';
 import { SettingsErrorScreen, SettingsLoadingScreen } from './BootScreens';
@@ -20,7 +19,7 @@ import {
   CounterSales, DeviceCatalogBrowser, GlobalSearchDialog, InventoryScreen, ServiceSheetA4, ThermalTicketPreview, WorkOrderForm,
   WorkOrderList, WorkshopSettingsModal, fetchLaterScreens,
 } from './laterScreens';
-import { loadErrorMessage, takeWorkshopSettingsLoad } from './loadWorkshopSettings';
+import { finishCatalogLoad, loadErrorMessage, takeWorkshopSettingsLoad } from './loadWorkshopSettings';
 import { liesOverLock, visibleDialog, type OpenDialog } from './openDialog';
 import { RemoteServicesModal } from './RemoteServicesModal';
 import type { AppScreen } from './screens';
@@ -43,6 +42,12 @@ export function AppRoot() {
 
   const [dialog, setDialog] = useState<OpenDialog | null>(null);
 
+  const failLoad = useCallback((error: unknown) => {
+    console.error('[Settings] Error al consultar la base de datos local:', error);
+    setLoaded(false);
+    setLoadError(loadErrorMessage(error));
+  }, []);
+
   const loadSettings = useCallback(async () => {
     setLoadError(null);
     setLoaded(false);
@@ -56,10 +61,9 @@ export function AppRoot() {
         setRole('ADMIN');
       }
     } catch (error) {
-      console.error('[Settings] Error al consultar la base de datos local:', error);
-      setLoadError(loadErrorMessage(error));
+      failLoad(error);
     }
-  }, []);
+  }, [failLoad]);
 
   useEffect(() => {
     void loadSettings();
@@ -71,7 +75,7 @@ export function AppRoot() {
     let timer = 0;
     const frame = requestAnimationFrame(() => {
       timer = window.setTimeout(() => {
-        startWaitingCatalogLoad();
+        finishCatalogLoad().catch(failLoad);
         fetchLaterScreens();
       }, 0);
     });
@@ -79,7 +83,7 @@ export function AppRoot() {
       cancelAnimationFrame(frame);
       clearTimeout(timer);
     };
-  }, [loaded]);
+  }, [loaded, failLoad]);
 
   if (!loaded) {
     return loadError !== null
