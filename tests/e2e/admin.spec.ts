@@ -73,6 +73,11 @@ test('a technician registered in the accounts tab unlocks with their PIN, which 
   await settings.open('header-technicians-btn');
   await expect(settings.tab('Técnicos & Usuarios')).toHaveAttribute('aria-selected', 'true');
   await settings.byTestId('new-tech-name-input').fill('Luis Romero');
+  // The administrator's PIN would open this account as administrator: refused.
+  await settings.byTestId('new-tech-pin-input').fill(ADMIN_PIN);
+  await settings.byTestId('submit-new-tech-btn').click();
+  await expect(settings.byTestId('technicians-feedback')).toHaveText('Ese PIN ya lo usa otra cuenta. Elija un PIN diferente.');
+  await expect(settings.root.locator('[data-testid^="tech-item-"]')).toHaveCount(0);
   await settings.byTestId('new-tech-pin-input').fill('9582');
   await settings.byTestId('submit-new-tech-btn').click();
   await expect(settings.byTestId('technicians-feedback')).toHaveText('Técnico "Luis Romero" registrado exitosamente.');

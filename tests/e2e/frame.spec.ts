@@ -1,4 +1,5 @@
 import { expect, test } from '@playwright/test';
+import { readTables } from './pages/database';
 import { FramePage } from './pages/frame';
 
 const ADMIN_PIN = '4826';
@@ -151,6 +152,28 @@ test('a database that cannot be opened shows the error screen, and the retry rec
   await page.evaluate(() => { (window as unknown as { __qvBlockDb: boolean }).__qvBlockDb = false; });
   await frame.byTestId('retry-settings-btn').click();
   await expect(frame.wizard).toBeVisible({ timeout: 30_000 });
+  await expect(frame.errorScreen).toHaveCount(0);
+});
+
+test('a failed first catalogue load shows the error screen, and the retry loads the catalogue', async ({ page }) => {
+  await page.addInitScript(() => {
+    const w = window as unknown as { __qvBlockCatalog: boolean };
+    w.__qvBlockCatalog = true;
+    const add = IDBObjectStore.prototype.add;
+    IDBObjectStore.prototype.add = function (this: IDBObjectStore, ...args: Parameters<IDBObjectStore['add']>) {
+      if (w.__qvBlockCatalog && this.name === 'devices') throw new DOMException('Cuota de almacenamiento agotada', 'QuotaExceededError');
+      return add.apply(this, args);
+    };
+  });
+  const frame = new FramePage(page);
+  await frame.open();
+  await expect(frame.errorScreen).toBeVisible({ timeout: 30_000 });
+  await expect(frame.errorScreen).toContainText('Error al acceder a la base de datos local');
+
+  await page.evaluate(() => { (window as unknown as { __qvBlockCatalog: boolean }).__qvBlockCatalog = false; });
+  await frame.byTestId('retry-settings-btn').click();
+  await expect(frame.wizard).toBeVisible({ timeout: 30_000 });
+  await expect.poll(async () => (await readTables(page, ['devices'])).devices.length, { timeout: 30_000 }).toBe(2452);
   await expect(frame.errorScreen).toHaveCount(0);
 });
 

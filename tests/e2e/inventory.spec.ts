@@ -104,6 +104,17 @@ test('parts are created, found, edited and deleted, each save queued', async ({ 
   expect((await inventory.inventoryQueue())[2]).toEqual(['DELETE', part.id, { id: part.id }]);
 });
 
+test('a minimum stock typed as 0 turns into 2 and the part saves', async ({ page }) => {
+  const inventory = await openInventory(page);
+  await inventory.byTestId('new-part-modal-btn').click();
+  await inventory.field('Nombre / Descripción Completa *').fill('Flex de Carga');
+  await inventory.field('Stock Actual').fill('4');
+  await inventory.field('Stock Mínimo Alerta').fill('0');
+  await expect(inventory.field('Stock Mínimo Alerta')).toHaveValue('2');
+  await inventory.save();
+  await expect(inventory.row('Flex de Carga')).toContainText('4 / min: 2');
+});
+
 test('a technician has no import button but keeps the part editor', async ({ page }) => {
   const frame = new FramePage(page);
   await frame.open();

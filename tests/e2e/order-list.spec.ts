@@ -158,6 +158,29 @@ test('a warranty claim with two parts takes stock, queues items then the order a
   expect(tables.cash_movements.filter((m) => m.reference_order_id === 'wo_e2e_2')).toEqual([]);
 });
 
+test('a failed status change is reported until another order is acted on', async ({ page }) => {
+  await openAsAdministrator(page, { customers: [customer], work_orders: [order('wo_e2e_7', 'OT-2026-0107'), order('wo_e2e_8', 'OT-2026-0108')] });
+  const list = new OrderList(page);
+  await list.open();
+  await page.evaluate(() => {
+    const original = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (this: IDBObjectStore, ...args: Parameters<IDBObjectStore['put']>) {
+      if (this.name === 'work_orders') throw new DOMException('Disco lleno', 'QuotaExceededError');
+      return original.apply(this, args);
+    };
+  });
+  await list.status('OT-2026-0107').selectOption({ label: 'Listo para Entrega' });
+  const line = page.getByRole('alert').filter({ hasText: 'No se pudo cambiar el estado de la orden OT-2026-0107' });
+  await expect(line).toBeVisible();
+  // Working on the same order keeps the line; acting on another one removes it.
+  await list.row('OT-2026-0107').getByRole('button', { name: 'Imprimir hoja técnica A4' }).click();
+  await page.getByTestId('close-sheet-btn').click();
+  await expect(line).toBeVisible();
+  await list.row('OT-2026-0108').getByRole('button', { name: 'Imprimir hoja técnica A4' }).click();
+  await page.getByTestId('close-sheet-btn').click();
+  await expect(line).toHaveCount(0);
+});
+
 test('the A4 sheet prints through the print dialog, alone on the page', async ({ page }) => {
   await openAsAdministrator(page, { customers: [customer], work_orders: [order('wo_e2e_3', 'OT-2026-0103', {
     security_type: 'PATTERN', security_pattern: [1, 5, 9], checklist: { front_glass: 'DAMAGED', touch_panel: 'OK', notes: 'rayado' } })] });
@@ -172,6 +195,14 @@ test('the A4 sheet prints through the print dialog, alone on the page', async ({
 
   await page.emulateMedia({ media: 'print' });
   await expect(page.locator('#service-sheet-page')).toBeVisible();
+  // Every block of the sheet reaches the paper: its head (workshop, number, date, status) and its signatures.
+  for (const text of ['ORDEN DE TRABAJO TÉCNICO', 'OT-2026-0103', 'Fecha Ingreso:', 'ESTADO: ', 'DATOS DEL CLIENTE', 'Firma del Cliente', 'Técnico Receptor']) {
+    await expect(page.locator('#service-sheet-page').getByText(text, { exact: false }).first()).toBeVisible();
+  }
+  const printed = (await page.locator('#service-sheet-page').textContent()) ?? '';
+  expect(printed.indexOf('ORDEN DE TRABAJO TÉCNICO')).toBeLessThan(printed.indexOf('DATOS DEL CLIENTE'));
+  expect(printed.indexOf('Firma del Cliente')).toBeGreaterThan(printed.indexOf('SALDO A CANCELAR'));
+  await expect(page.locator('header').filter({ has: page.getByTestId('workshop-header-logo') })).toBeHidden();
   await expect(page.getByTestId('workshop-header-logo')).toBeHidden();
   await expect(page.getByTestId('close-sheet-btn')).toBeHidden();
   await expect(page.getByText('Módulo de Órdenes de Reparación & Trazabilidad')).toBeHidden();

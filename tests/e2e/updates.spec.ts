@@ -123,7 +123,7 @@ test('inside a host: an offer with empty notes, postponing, a second check, a fa
   const install = settings.byTestId('install-update-btn');
   await install.click();
   await expect(box).toHaveAttribute('data-state', 'ERROR');
-  await expect(box).toHaveText('Error al descargar o aplicar la actualización.');
+  await expect(box).toHaveText('La firma no corresponde al paquete descargado');
   expect(await page.evaluate(() => (window as unknown as { __emitted: string[] }).__emitted))
     .toEqual(['update-check', 'update-check', 'update-install']);
 });

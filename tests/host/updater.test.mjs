@@ -5,6 +5,7 @@ import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFile
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { check, equal, runTests, startHost } from './lib/hostHarness.mjs';
+import { openAsAdministrator, until } from './lib/hostPage.mjs';
 import { bytes, json, redirect, sign, startUpdateServer } from './lib/updateServer.mjs';
 
 const exe = process.env.QV_UPDATER_HOST_EXE;
@@ -183,6 +184,24 @@ try {
         nothingRan(name);
         await stillAnswers();
       }
+    },
+
+    'the updates tab reports a failed check as an error with the host\'s reason': async () => {
+      server.routes = {};
+      await openAsAdministrator(host, {});
+      await host.evaluate(`document.querySelector('[data-testid=header-settings-btn]').click(), true`);
+      await until(host, `!!document.querySelector('[data-testid=updates-tab-btn]')`, 'the settings dialog');
+      await host.evaluate(`document.querySelector('[data-testid=updates-tab-btn]').click(), true`);
+      await until(host, `!!document.querySelector('[data-testid=check-updates-btn]')`, 'the updates tab');
+      await host.evaluate(`document.querySelector('[data-testid=check-updates-btn]').click(), true`);
+      await until(host, `!!document.querySelector('[data-testid=update-status-box]')`, 'the answer', 30000);
+      const box = await host.evaluate(`(() => {
+        const box = document.querySelector('[data-testid=update-status-box]');
+        return [box.dataset.state, box.textContent];
+      })()`);
+      equal(box[0], 'ERROR', 'the state');
+      check(box[1].startsWith('No se pudo comprobar si hay actualizaciones: ') && box[1].includes('el servidor respondió con el estado HTTP 404'),
+        `the text: ${box[1]}`);
     },
 
     'a correctly signed package replaces the executable, starts and the host ends': async () => {

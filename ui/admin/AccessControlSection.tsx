@@ -52,7 +52,9 @@ export function AccessControlSection({ settings, pinEdits, onPinEdits, onCopyCha
 
   const add = async () => {
     setAddMessage(null);
-    const change = await addSectionTechnician(technicians, newName, newPin);
+    // A PIN typed into the fields above counts as the one it will replace.
+    const basePins = { admin_pin: pinEdits.admin ?? settings.admin_pin, tech_pin: pinEdits.tech ?? settings.tech_pin };
+    const change = await addSectionTechnician(technicians, newName, newPin, basePins);
     if ('error' in change) {
       setAddMessage(change.error);
       return;

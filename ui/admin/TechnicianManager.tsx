@@ -81,7 +81,7 @@ export function TechnicianManager({ settings, onSaved, onUpdateSettings, saveRow
     setFeedback(null);
     let change: AccountChange;
     try {
-      change = await registerTechnician(technicians, name, pin);
+      change = await registerTechnician(technicians, name, pin, settings);
     } catch (error) {
       setFeedback({ kind: 'error', text: (error instanceof Error && error.message) || 'Error al agregar técnico.' });
       return;
@@ -106,7 +106,7 @@ export function TechnicianManager({ settings, onSaved, onUpdateSettings, saveRow
 
   const savePin = async (id: string) => {
     setFeedback(null);
-    if (await store(await changeTechnicianPin(technicians, id, editPin), 'No se pudo actualizar el PIN del técnico.')) {
+    if (await store(await changeTechnicianPin(technicians, id, editPin, settings), 'No se pudo actualizar el PIN del técnico.')) {
       setEditingId(null);
       setEditPin('');
     }

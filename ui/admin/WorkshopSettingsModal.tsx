@@ -70,6 +70,7 @@ export function WorkshopSettingsModal({ settings, initialTab, onClose, onSaved }
       onClose();
     } catch (error) {
       console.error('Error al guardar la configuración del taller:', error);
+      setSaveError((error instanceof Error && error.message) || 'Error al guardar la configuración del taller.');
       setSaving(false);
     }
   };
@@ -79,7 +80,8 @@ export function WorkshopSettingsModal({ settings, initialTab, onClose, onSaved }
     const next = { ...copyRef.current, ...fields };
     setCopy(next);
     void (async () => {
-      const row = pinEditsProblem(pinEditsRef.current) ? next : await applyPinEdits(next, pinEditsRef.current);
+      // Typed PINs that cannot be stored stay typed; the preference is written without them.
+      const row = await applyPinEdits(next, pinEditsRef.current).catch(() => next);
       if (row !== next) setPinEdits({});
       writeSettingsRow(row, { queued: false }).catch((error) => console.error('Error al guardar preferencias de actualización:', error));
       takeRow(row);

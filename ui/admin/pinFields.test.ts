@@ -42,7 +42,7 @@ describe('the accounts form and the section add', () => {
     ['4826', null], ['482615', null], [' 4826 ', null], ['123', TOO_SHORT], ['1234567', TOO_SHORT], ['12a4', TOO_SHORT],
     ['12 34', TOO_SHORT], ['', TOO_SHORT],
   ])('register with PIN %j', async (pin, error) => {
-    const change = await registerTechnician([], 'Ana', pin);
+    const change = await registerTechnician([], 'Ana', pin, {});
     expect('error' in change ? change.error : null).toBe(error);
   });
 
@@ -50,20 +50,20 @@ describe('the accounts form and the section add', () => {
     ['Ana', '4826', null], ['Ana', '123', SECTION_TOO_SHORT], ['Ana', '1234567', SECTION_TOO_SHORT],
     ['  ', '4826', 'Nombre y PIN del técnico son obligatorios.'], ['Ana', '  ', 'Nombre y PIN del técnico son obligatorios.'],
   ])('section add of %j with PIN %j', async (name, pin, error) => {
-    const change = await addSectionTechnician([], name, pin);
+    const change = await addSectionTechnician([], name, pin, {});
     expect('error' in change ? change.error : null).toBe(error);
   });
 
   it.each<[string, string | null]>([['5555', null], ['555', NEW_PIN_WRONG], [' 5555', NEW_PIN_WRONG], ['55x5', NEW_PIN_WRONG]])(
     'change PIN to %j', async (pin, error) => {
       const list: Technician[] = [{ id: 'tech_1', name: 'Ana', pin: 'x', active: true, role: 'TECH', created_at: '2026-01-01T00:00:00.000Z' }];
-      const change = await changeTechnicianPin(list, 'tech_1', pin);
+      const change = await changeTechnicianPin(list, 'tech_1', pin, {});
       expect(change && 'error' in change ? change.error : null).toBe(error);
     });
 
   it('stores new accounts with hashed PINs only', async () => {
-    const registered = await registerTechnician([], ' Ana Díaz ', ' 4826 ');
-    const added = await addSectionTechnician([], ' Luis ', '7391');
+    const registered = await registerTechnician([], ' Ana Díaz ', ' 4826 ', {});
+    const added = await addSectionTechnician([], ' Luis ', '7391', {});
     if ('error' in registered || 'error' in added) throw new Error('refused');
     const [ana] = registered.list;
     const [luis] = added.list;

@@ -13,7 +13,7 @@ const accounts = (count: number, active?: boolean) => Array.from({ length: count
 
 describe('the 50-account limit', () => {
   it('the accounts tab registers a 51st account', async () => {
-    const change = await registerTechnician(accounts(TECHNICIAN_LIMIT, true), 'Nuevo', '4826');
+    const change = await registerTechnician(accounts(TECHNICIAN_LIMIT, true), 'Nuevo', '4826', {});
     expect('list' in change && change.list).toHaveLength(TECHNICIAN_LIMIT + 1);
   });
 
@@ -36,7 +36,7 @@ describe('the 50-account limit', () => {
     ['50 accounts, all switched off', accounts(50, false), false],
     ['50 active accounts', accounts(50, true), false],
   ])('the section adds with %s', async (_, list, allowed) => {
-    const change = await addSectionTechnician(list, 'Nuevo', '4826');
+    const change = await addSectionTechnician(list, 'Nuevo', '4826', {});
     expect('error' in change ? change.error : null).toBe(allowed ? null : 'Límite máximo de técnicos alcanzado (50).');
   });
 });

@@ -6,6 +6,7 @@
 import { hashPin } from '../lock/pinSecurity';
 import { newId, nowIso } from '../store/ids';
 import type { Technician } from '../store/types';
+import { MSG_PIN_IN_USE, pinUsedByAnother, type PinAccounts } from './pinClash';
 import { isValidPin } from './pinFields';
 
 export const TECHNICIAN_LIMIT = 50;
@@ -13,6 +14,9 @@ export const TECHNICIAN_LIMIT = 50;
 export const TECHNICIAN_NAME_MAX = 80;
 
 export type AccountChange = { error: string } | { list: Technician[]; message: string };
+
+/** The PINs of the accounts outside the list: the administrator's and the base technician's. */
+export type BasePins = Pick<PinAccounts, 'admin_pin' | 'tech_pin'>;
 
 const quoted = (name: string) => `"${name}"`;
 
@@ -31,11 +35,12 @@ export function initials(name: string): string {
 
 // ---- The accounts tab ---------------------------------------------------------------------
 
-export async function registerTechnician(list: Technician[], name: string, pin: string): Promise<AccountChange> {
+export async function registerTechnician(list: Technician[], name: string, pin: string, basePins: BasePins): Promise<AccountChange> {
   const trimmedName = name.trim();
   if (!trimmedName) return { error: 'Por favor ingrese el nombre del técnico.' };
   const trimmedPin = pin.trim();
   if (!isValidPin(trimmedPin)) return { error: 'El PIN debe contener entre 4 y 6 dígitos numéricos.' };
+  if (await pinUsedByAnother(trimmedPin, { ...basePins, technicians: list }, 'new-technician')) return { error: MSG_PIN_IN_USE };
   const technician: Technician = {
     id: newId('tech_'),
     name: trimmedName,
@@ -74,9 +79,10 @@ export function deleteTechnician(list: Technician[], id: string): AccountChange 
   return { list: list.filter((t) => t.id !== id), message: `Técnico ${quoted(technician.name)} eliminado correctamente.` };
 }
 
-export async function changeTechnicianPin(list: Technician[], id: string, pin: string): Promise<AccountChange | null> {
+export async function changeTechnicianPin(list: Technician[], id: string, pin: string, basePins: BasePins): Promise<AccountChange | null> {
   if (!isValidPin(pin)) return { error: 'El nuevo PIN debe tener entre 4 y 6 dígitos.' };
   if (!list.some((t) => t.id === id)) return null;
+  if (await pinUsedByAnother(pin, { ...basePins, technicians: list }, { technicianId: id })) return { error: MSG_PIN_IN_USE };
   const hashed = await hashPin(pin);
   const stamp = nowIso();
   return {
@@ -87,12 +93,13 @@ export async function changeTechnicianPin(list: Technician[], id: string, pin: s
 
 // ---- The access-control section -------------------------------------------------------------
 
-export async function addSectionTechnician(list: Technician[], name: string, pin: string): Promise<AccountChange> {
+export async function addSectionTechnician(list: Technician[], name: string, pin: string, basePins: BasePins): Promise<AccountChange> {
   if (list.length >= TECHNICIAN_LIMIT) return { error: `Límite máximo de técnicos alcanzado (${TECHNICIAN_LIMIT}).` };
   const trimmedName = name.trim();
   const trimmedPin = pin.trim();
   if (!trimmedName || !trimmedPin) return { error: 'Nombre y PIN del técnico son obligatorios.' };
   if (!isValidPin(trimmedPin)) return { error: 'El PIN del técnico debe tener entre 4 y 6 dígitos numéricos.' };
+  if (await pinUsedByAnother(trimmedPin, { ...basePins, technicians: list }, 'new-technician')) return { error: MSG_PIN_IN_USE };
   const technician: Technician = {
     id: newId('tech_'),
     name: trimmedName,

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { HostToPageEvents, PageToHostEvent } from '../host/updater';
 import {
-  DEFAULT_RELEASE_NOTES, INSTALL_FAILED, askForUpdate, checkFailedMessage, outsideHostMessage, preferenceTicked,
+  DEFAULT_RELEASE_NOTES, INSTALL_FAILED, askForUpdate, outsideHostMessage, preferenceTicked,
   runCheck, runInstall, upToDateMessage, type UpdaterModule,
 } from './updates';
 
@@ -67,8 +67,12 @@ describe('a check from the panel', () => {
       { state: 'AVAILABLE', message: null, offer: { version: '1.0.4', notes: DEFAULT_RELEASE_NOTES } }],
     ['an offer without a version', load([offer('')]), { state: 'UP_TO_DATE', message: upToDateMessage() }],
     ['up to date', load([status('UPTODATE')]), { state: 'UP_TO_DATE', message: upToDateMessage() }],
-    ['a failed check', load([status('ERROR', 'El manifiesto no es JSON')]), { state: 'UP_TO_DATE', message: checkFailedMessage() }],
-    ['the updater module cannot load', () => Promise.reject(new Error('chunk')), { state: 'UP_TO_DATE', message: checkFailedMessage() }],
+    ['a failed check says why, never that the server was verified', load([status('PENDING'), status('ERROR', 'no se pudo conectar con el servidor de actualizaciones')]),
+      { state: 'ERROR', message: 'No se pudo comprobar si hay actualizaciones: no se pudo conectar con el servidor de actualizaciones' }],
+    ['a failed check without a text', load([['update-status', { status: 'ERROR', error: {} }]]),
+      { state: 'ERROR', message: 'No se pudo comprobar si hay actualizaciones.' }],
+    ['the updater module cannot load', () => Promise.reject(new Error('El actualizador del host de escritorio no está disponible.')),
+      { state: 'ERROR', message: 'No se pudo comprobar si hay actualizaciones: El actualizador del host de escritorio no está disponible.' }],
   ])('inside the host: %s', async (_name, loader, expected) => {
     await expect(runCheck({ inHost: true, load: loader })).resolves.toEqual(expected);
   });
@@ -81,14 +85,14 @@ describe('a check from the panel', () => {
     expect(load).not.toHaveBeenCalled();
     expect(outsideHostMessage()).toBe('Tu versión actual (v1.0.1) está al día. Canal de distribución: https://updates.quintavelloro.tech');
     expect(upToDateMessage()).toBe('QUINTAVELLORO está actualizado en la versión más reciente (v1.0.1).');
-    expect(checkFailedMessage()).toBe('QUINTAVELLORO v1.0.1 es la versión instalada. Servidor de actualizaciones verificado.');
   });
 });
 
 describe('an install from the panel', () => {
   it.each<[string, () => Promise<UpdaterModule>, string | null]>([
     ['done after pending and downloaded', async () => fakeUpdater({ 'update-install': [status('PENDING'), status('DOWNLOADED'), status('DONE')] }).updater, null],
-    ['an error status shows the fixed text', async () => fakeUpdater({ 'update-install': [status('PENDING'), status('ERROR', 'firma no válida')] }).updater, INSTALL_FAILED],
+    ['an error status shows the host\'s reason', async () => fakeUpdater({ 'update-install': [status('PENDING'), status('ERROR', 'firma no válida')] }).updater, 'firma no válida'],
+    ['an error status without a text shows the fixed text', async () => fakeUpdater({ 'update-install': [status('PENDING'), status('ERROR', '  ')] }).updater, INSTALL_FAILED],
     ['a refused event shows its message', async () => fakeUpdater({}, new Error('event update-install not found')).updater, 'event update-install not found'],
     ['a module that cannot load shows its message', () => Promise.reject(new Error('no se pudo cargar')), 'no se pudo cargar'],
   ])('%s', async (_name, loader, expected) => {

@@ -16,8 +16,9 @@ export const SIMULATED_ANSWER_MS = 600;
 
 export const upToDateMessage = () =>
   `QUINTAVELLORO está actualizado en la versión más reciente (v${FRONTEND_VERSION}).`;
-export const checkFailedMessage = () =>
-  `QUINTAVELLORO v${FRONTEND_VERSION} es la versión instalada. Servidor de actualizaciones verificado.`;
+export const CHECK_FAILED = 'No se pudo comprobar si hay actualizaciones';
+/** A failed check says so, with the reason when there is one; it never passes for up to date. */
+export const checkFailedMessage = (reason: string | null) => (reason ? `${CHECK_FAILED}: ${reason}` : `${CHECK_FAILED}.`);
 export const outsideHostMessage = () =>
   `Tu versión actual (v${FRONTEND_VERSION}) está al día. Canal de distribución: ${new URL(UPDATE_MANIFEST_URL).origin}`;
 
@@ -94,7 +95,20 @@ export interface CheckDependencies {
 
 const sleep = (ms: number) => new Promise<void>((done) => setTimeout(done, ms));
 
-/** One check, inside the host or simulated outside it. Never ends in ERROR. */
+/**
+ * Why a check or an install failed: the host's status error (bare text) or an error object's
+ * message; null when the failure carries no text.
+ */
+export function failureReason(error: unknown): string | null {
+  if (typeof error === 'string') return error.trim() || null;
+  if (typeof error === 'object' && error !== null) {
+    const message = (error as { message?: unknown }).message;
+    if (typeof message === 'string' && message.trim() !== '') return message.trim();
+  }
+  return null;
+}
+
+/** One check, inside the host or simulated outside it. A failure inside the host ends in ERROR with its reason. */
 export async function runCheck({ inHost, load = loadHostUpdater, wait = sleep }: CheckDependencies): Promise<CheckOutcome> {
   if (!inHost) {
     await wait(SIMULATED_ANSWER_MS);
@@ -103,8 +117,8 @@ export async function runCheck({ inHost, load = loadHostUpdater, wait = sleep }:
   let answer: CheckAnswer;
   try {
     answer = await askForUpdate(await load());
-  } catch {
-    return { state: 'UP_TO_DATE', message: checkFailedMessage() };
+  } catch (error) {
+    return { state: 'ERROR', message: checkFailedMessage(failureReason(error)) };
   }
   if (answer.kind === 'available' && answer.manifest && answer.manifest.version) {
     const body = answer.manifest.body;
@@ -113,14 +127,9 @@ export async function runCheck({ inHost, load = loadHostUpdater, wait = sleep }:
   return { state: 'UP_TO_DATE', message: upToDateMessage() };
 }
 
-/** The message of a failed install: an error object's own message, else the fixed text (a
- *  status error from the host arrives as bare text). */
+/** The message of a failed install: its reason (the host's text or an error's message), else the fixed text. */
 export function installFailureMessage(error: unknown): string {
-  if (typeof error === 'object' && error !== null) {
-    const message = (error as { message?: unknown }).message;
-    if (typeof message === 'string' && message !== '') return message;
-  }
-  return INSTALL_FAILED;
+  return failureReason(error) ?? INSTALL_FAILED;
 }
 
 /** One install; null once the host reports it done, else the failure's message. */

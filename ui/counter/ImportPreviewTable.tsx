@@ -15,7 +15,7 @@ const COLUMNS: [string, string][] = [
   ['Costo', 'w-24'], ['Venta', 'w-24'], ['Stock', 'w-20'], ['Ubicación', 'w-32'],
 ];
 
-const PreviewRow = memo(function PreviewRow({ row }: { row: ImportPreviewRow }) {
+const PreviewRow = memo(function PreviewRow({ row, currencySymbol }: { row: ImportPreviewRow; currencySymbol: string }) {
   const low = isLowStock(row);
   return (
     <tr data-testid="preview-row" style={{ height: ROW_HEIGHT }} className="border-t border-slate-800">
@@ -36,8 +36,8 @@ const PreviewRow = memo(function PreviewRow({ row }: { row: ImportPreviewRow }) 
       </td>
       <td className="truncate px-2 font-mono text-xs">{row.sku}</td>
       <td className="truncate px-2 text-xs">{row.category}</td>
-      <td className="px-2 text-sm">{money(row.cost_price, '$')}</td>
-      <td className="px-2 text-sm">{money(row.sale_price, '$')}</td>
+      <td className="px-2 text-sm">{money(row.cost_price, currencySymbol)}</td>
+      <td className="px-2 text-sm">{money(row.sale_price, currencySymbol)}</td>
       <td className="px-2 text-sm">
         <span data-low-stock={low ? 'true' : 'false'} className={low ? 'font-semibold text-rose-300' : ''}>{row.stock}</span>
       </td>
@@ -46,7 +46,7 @@ const PreviewRow = memo(function PreviewRow({ row }: { row: ImportPreviewRow }) 
   );
 });
 
-export function ImportPreviewTable({ rows }: { rows: readonly ImportPreviewRow[] }) {
+export function ImportPreviewTable({ rows, currencySymbol }: { rows: readonly ImportPreviewRow[]; currencySymbol: string }) {
   const { first, last, above, below, onScroll } = useRowWindow(rows.length, ROW_HEIGHT, VIEW_HEIGHT);
   return (
     <div className="overflow-y-auto rounded-xl border border-slate-700" style={{ maxHeight: VIEW_HEIGHT }} onScroll={onScroll}>
@@ -56,7 +56,7 @@ export function ImportPreviewTable({ rows }: { rows: readonly ImportPreviewRow[]
         </thead>
         <tbody>
           {above > 0 && <tr aria-hidden="true" style={{ height: above }} />}
-          {rows.slice(first, last).map((row) => <PreviewRow key={row.index} row={row} />)}
+          {rows.slice(first, last).map((row) => <PreviewRow key={row.index} row={row} currencySymbol={currencySymbol} />)}
           {below > 0 && <tr aria-hidden="true" style={{ height: below }} />}
         </tbody>
       </table>

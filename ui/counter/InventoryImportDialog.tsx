@@ -13,6 +13,8 @@ import { DialogShell } from '../shared/DialogShell';
 export interface InventoryImportDialogProps {
   onClose: () => void;
   onImportCompleted: (count: number) => void;
+  /** The workshop's currency symbol, for the preview's amounts. */
+  currencySymbol: string;
 }
 
 const PHASE_TEXT: Record<ImportPhase, string> = {
@@ -21,7 +23,7 @@ const PHASE_TEXT: Record<ImportPhase, string> = {
   preview: 'Preparando vista previa',
 };
 
-export function InventoryImportDialog({ onClose, onImportCompleted }: InventoryImportDialogProps) {
+export function InventoryImportDialog({ onClose, onImportCompleted, currencySymbol }: InventoryImportDialogProps) {
   const [fileName, setFileName] = useState<string | null>(null);
   const [preview, setPreview] = useState<ImportPreviewRow[]>([]);
   const [error, setError] = useState<string | null>(null);
@@ -189,7 +191,7 @@ export function InventoryImportDialog({ onClose, onImportCompleted }: InventoryI
               )}
               <span className="text-slate-400">Se guardarán en almacenamiento local IndexedDB</span>
             </div>
-            <ImportPreviewTable rows={preview} />
+            <ImportPreviewTable rows={preview} currencySymbol={currencySymbol} />
           </div>
         )}
 

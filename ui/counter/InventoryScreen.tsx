@@ -167,7 +167,7 @@ export function InventoryScreen({ settings, userRole = 'ADMIN' }: InventoryScree
         />
       )}
       {importOpen && userRole === 'ADMIN' && (
-        <InventoryImportDialog onClose={() => setImportOpen(false)} onImportCompleted={() => void reload()} />
+        <InventoryImportDialog onClose={() => setImportOpen(false)} onImportCompleted={() => void reload()} currencySymbol={currencySymbol} />
       )}
     </section>
   );

@@ -3,7 +3,7 @@ import { X } from 'lucide-react';
 import { useState, type FormEvent, type InputHTMLAttributes, type ReactNode } from 'react';
 import type { PartCategory } from '../store/types';
 import { MoneyInput } from '../shared/MoneyInput';
-import { EDITOR_CATEGORIES, readMinStockField, readPriceField, readStockField, type PartDraft } from './partEditor';
+import { EDITOR_CATEGORIES, minStockFieldText, readMinStockField, readPriceField, readStockField, type PartDraft } from './partEditor';
 import { DialogShell } from '../shared/DialogShell';
 
 const inputClass =
@@ -34,13 +34,15 @@ type NumberFieldProps = Omit<InputHTMLAttributes<HTMLInputElement>, 'value' | 'o
   onValue: (value: number) => void;
   /** An amount of money, typed into the money input. */
   money?: boolean;
+  /** The text shown for what was typed; by default the typed text itself. */
+  shown?: (typed: string) => string;
 };
 
 /**
  * A number input that shows what is being typed (an emptied field stays empty) while the draft
  * holds the number read from it; a value changed from outside is shown as it is.
  */
-function NumberField({ value, read, onValue, money = false, ...input }: NumberFieldProps) {
+function NumberField({ value, read, onValue, money = false, shown, ...input }: NumberFieldProps) {
   const [text, setText] = useState(String(value));
   const [held, setHeld] = useState(value);
   if (value !== held) {
@@ -49,7 +51,7 @@ function NumberField({ value, read, onValue, money = false, ...input }: NumberFi
   }
   const change = (typed: string) => {
     const number = read(typed);
-    setText(typed);
+    setText(shown ? shown(typed) : typed);
     setHeld(number);
     onValue(number);
   };
@@ -109,7 +111,7 @@ export function PartEditorDialog({ title, draft, currencySymbol, saving, onChang
           </Field>
           <Field label="Stock Mínimo Alerta" htmlFor="part-min-stock">
             <NumberField id="part-min-stock" step="1" min="1" className={inputClass} value={draft.min_stock}
-              read={readMinStockField} onValue={(value) => set('min_stock', value)} />
+              read={readMinStockField} shown={minStockFieldText} onValue={(value) => set('min_stock', value)} />
           </Field>
           <Field label="Ubicación Física en Taller" htmlFor="part-location" wide>
             <input id="part-location" className={inputClass} placeholder="Ej: Gaveta A-12, Estante 3, Vitrina Mostrador"

@@ -6,7 +6,7 @@ import type { InventoryItem } from '../store/types';
 import { countLowStock, isLowStock, scanTarget, visibleParts, type InventoryFilter } from './inventoryList';
 import { removePart, storePart } from './inventoryWrites';
 import {
-  buildPartRecord, draftFromPart, newPartDraft, readMinStockField, readPriceField, readStockField, splitModels,
+  buildPartRecord, draftFromPart, minStockFieldText, newPartDraft, readMinStockField, readPriceField, readStockField, splitModels,
 } from './partEditor';
 
 const part = (id: string, changes: Partial<InventoryItem> = {}): InventoryItem => ({
@@ -69,6 +69,11 @@ describe('editor fields', () => {
   ])('%s field %j reads %d', (_field, read, text, value) => {
     expect(read(text)).toBe(value);
   });
+
+  it.each([['0', '2'], ['00', '2'], ['', ''], ['5', '5'], ['05', '05'], ['12', '12']])(
+    'the minimum stock field typed %j shows %j', (typed, shown) => {
+      expect(minStockFieldText(typed)).toBe(shown);
+    });
 
   it('starts a new part with the defaults', () => {
     expect(newPartDraft(1_700_000_123_456)).toEqual({

@@ -79,6 +79,16 @@ export function readMinStockField(text: string): number {
   return Number.isFinite(value) && value !== 0 ? value : 2;
 }
 
+/**
+ * What the minimum-stock field shows once typed into: a typed number that reads as another (a 0
+ * stands for 2) turns into that number, so the field holds what will be saved; anything else,
+ * an emptied field included, stays as typed.
+ */
+export function minStockFieldText(typed: string): string {
+  const value = readMinStockField(typed);
+  return typed.trim() !== '' && Number(typed) !== value ? String(value) : typed;
+}
+
 /** The models text split at each comma, pieces trimmed, empty pieces dropped. */
 export function splitModels(text: string): string[] {
   return text.split(',').map((piece) => piece.trim()).filter((piece) => piece !== '');

@@ -11,7 +11,6 @@ import { PrintPromptDialog } from '../printing/PrintPromptDialog';
 import { defaultSettingsRow } from '../store/defaults';
 import { ScreenReachable } from '../shared/screenReachable';
 import { readOrderCustomer } from '../store/reads';
-import { startWaitingCatalogLoad } from '../store/seed';
 import type { Device, SettingsTab, UserRole, WorkOrder, WorkshopSettings } from '../store/types';
 import { AppHeader } from './AppHeader';
 import { SettingsErrorScreen, SettingsLoadingScreen } from './BootScreens';
@@ -20,7 +19,7 @@ import {
   CounterSales, DeviceCatalogBrowser, GlobalSearchDialog, InventoryScreen, ServiceSheetA4, ThermalTicketPreview, WorkOrderForm,
   WorkOrderList, WorkshopSettingsModal, fetchLaterScreens,
 } from './laterScreens';
-import { loadErrorMessage, takeWorkshopSettingsLoad } from './loadWorkshopSettings';
+import { finishCatalogLoad, loadErrorMessage, takeWorkshopSettingsLoad } from './loadWorkshopSettings';
 import { liesOverLock, visibleDialog, type OpenDialog } from './openDialog';
 import { RemoteServicesModal } from './RemoteServicesModal';
 import type { AppScreen } from './screens';
@@ -44,6 +43,12 @@ export function AppRoot() {
 
   const [dialog, setDialog] = useState<OpenDialog | null>(null);
 
+  const failLoad = useCallback((error: unknown) => {
+    console.error('[Settings] Error al consultar la base de datos local:', error);
+    setLoaded(false);
+    setLoadError(loadErrorMessage(error));
+  }, []);
+
   const loadSettings = useCallback(async () => {
     setLoadError(null);
     setLoaded(false);
@@ -57,10 +62,9 @@ export function AppRoot() {
         setRole('ADMIN');
       }
     } catch (error) {
-      console.error('[Settings] Error al consultar la base de datos local:', error);
-      setLoadError(loadErrorMessage(error));
+      failLoad(error);
     }
-  }, []);
+  }, [failLoad]);
 
   useEffect(() => {
     void loadSettings();
@@ -75,7 +79,7 @@ export function AppRoot() {
     let timer = 0;
     const frame = requestAnimationFrame(() => {
       timer = window.setTimeout(() => {
-        startWaitingCatalogLoad();
+        finishCatalogLoad().catch(failLoad);
         fetchLaterScreens();
       }, 0);
     });
@@ -83,7 +87,7 @@ export function AppRoot() {
       cancelAnimationFrame(frame);
       clearTimeout(timer);
     };
-  }, [loaded]);
+  }, [loaded, failLoad]);
 
   if (!loaded) {
     return loadError !== null

@@ -2,7 +2,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { offlineDb } from '../store/db';
 import { DEFAULT_WORKSHOP_SETTINGS } from '../store/defaults';
 import type { UserRole, WorkOrder, WorkshopSettings } from '../store/types';
-import { MSG_LOAD_FAILED, loadErrorMessage, loadWorkshopSettings, startsLocked } from './loadWorkshopSettings';
+import { DEVICE_CATALOG } from '../store/catalog/index';
+import { MSG_LOAD_FAILED, finishCatalogLoad, loadErrorMessage, loadWorkshopSettings, startsLocked } from './loadWorkshopSettings';
 import { isInitialSetupNeeded } from '../lock/pinSecurity';
 import { buildSupportChatLink } from './supportLink';
 import { nextTheme, readStoredTheme } from './theme';
@@ -54,6 +55,22 @@ describe('load step', () => {
     const stored = await offlineDb.settings.get('workshop_default');
     expect(stored).toMatchObject({ is_initial_setup_completed: true, admin_pin: 'pbkdf2:v1:600000:s:ab' });
     expect(settings).toEqual(stored);
+  }, 60_000);
+
+  it('a failed catalogue load fails the load step with its message, and the retry loads the catalogue', async () => {
+    await offlineDb.devices.clear();
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    vi.spyOn(console, 'log').mockImplementation(() => {});
+    const adding = vi.spyOn(offlineDb.devices, 'bulkAdd').mockRejectedValueOnce(new Error('Cuota de almacenamiento agotada'));
+    await loadWorkshopSettings();
+    const failure = await finishCatalogLoad().then(() => null, (error: unknown) => error);
+    expect(loadErrorMessage(failure)).toBe('Cuota de almacenamiento agotada');
+    expect(await offlineDb.devices.count()).toBe(0);
+    await loadWorkshopSettings();
+    await finishCatalogLoad();
+    expect(adding).toHaveBeenCalledTimes(2);
+    expect(await offlineDb.devices.count()).toBe(DEVICE_CATALOG.length);
+    vi.restoreAllMocks();
   }, 60_000);
 
   describe('with a broken local storage', () => {

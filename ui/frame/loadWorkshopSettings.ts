@@ -3,7 +3,7 @@
 import { offlineDb } from '../store/db';
 import { DEFAULT_WORKSHOP_SETTINGS, SETTINGS_ROW_ID, defaultSettingsRow } from '../store/defaults';
 import { isPlaceholderPin } from '../store/placeholderPins';
-import { seedLocalDatabase } from '../store/seed';
+import { catalogLoaded, seedLocalDatabase, startWaitingCatalogLoad } from '../store/seed';
 import { storageGet } from '../store/safeStorage';
 import { MIRROR_KEYS } from '../store/settingsMirror';
 import type { WorkshopSettings } from '../store/types';
@@ -73,4 +73,13 @@ export function takeWorkshopSettingsLoad(): Promise<LoadedSettings> {
 export function loadErrorMessage(error: unknown): string {
   const message = error instanceof Error ? error.message : typeof error === 'string' ? error : '';
   return message || MSG_LOAD_FAILED;
+}
+
+/**
+ * Starts the catalogue load that seeding left waiting for the first screen, and settles with it:
+ * the catalogue load is part of the load step, so its failure is the load step's failure.
+ */
+export function finishCatalogLoad(): Promise<void> {
+  startWaitingCatalogLoad();
+  return catalogLoaded();
 }

@@ -10,6 +10,7 @@ import { deliveryPromptDetails, DELIVERY_DOCUMENT_TYPE, DELIVERY_PROMPT_TITLE } 
 import { NarrowingFilter, type OrderListEntry, type StatusFilter } from './orderListLogic';
 import { OrderRow } from './OrderRow';
 import { FilterChip, ScreenSearchBox } from './ScreenFilters';
+import { errorLineAfterAction, type OrderErrorLine } from './orderErrorLine';
 import { changeOrderStatus, STATUS_CHANGE_FAILED } from './statusChange';
 import { CHIP_STATUSES, STATUS_STYLES } from './statusStyles';
 import { useOrderList } from './useOrderList';
@@ -43,7 +44,8 @@ export function WorkOrderList({ settings, onOpenNewOrder, onEditOrder, onPrintTh
   const [filter, setFilter] = useState<StatusFilter>('ALL');
   const [warrantyEntry, setWarrantyEntry] = useState<OrderListEntry | null>(null);
   const [deliveredOrder, setDeliveredOrder] = useState<WorkOrder | null>(null);
-  const [changeError, setChangeError] = useState<string | null>(null);
+  const [changeError, setChangeError] = useState<OrderErrorLine | null>(null);
+  const actOn = (order: WorkOrder) => setChangeError((line) => errorLineAfterAction(line, order.id));
   const currency = settings.currency_symbol ?? '';
 
   // Typing stays immediate; the filtering of a long list follows as soon as the page is free.
@@ -78,7 +80,7 @@ export function WorkOrderList({ settings, onOpenNewOrder, onEditOrder, onPrintTh
     } catch (error) {
       console.error('[Orders] Error cambiando el estado:', error);
       const detail = error instanceof Error && error.message ? `: ${error.message}` : '';
-      setChangeError(`${STATUS_CHANGE_FAILED} ${order.order_number ?? ''}${detail}. No se guardó ningún cambio; inténtalo de nuevo.`);
+      setChangeError({ orderId: order.id, text: `${STATUS_CHANGE_FAILED} ${order.order_number ?? ''}${detail}. No se guardó ningún cambio; inténtalo de nuevo.` });
     }
   };
 
@@ -115,7 +117,7 @@ export function WorkOrderList({ settings, onOpenNewOrder, onEditOrder, onPrintTh
 
       {(changeError || loadError) && (
         <p role="alert" className="flex items-center gap-2 rounded-xl border border-rose-500/40 bg-rose-500/10 px-4 py-2 text-sm text-rose-200">
-          <AlertTriangle className="h-4 w-4 shrink-0" aria-hidden="true" />{changeError ?? loadError}
+          <AlertTriangle className="h-4 w-4 shrink-0" aria-hidden="true" />{changeError?.text ?? loadError}
         </p>
       )}
 
@@ -141,8 +143,11 @@ export function WorkOrderList({ settings, onOpenNewOrder, onEditOrder, onPrintTh
                 {padTop > 0 && <tr aria-hidden="true" style={{ height: padTop }} />}
                 {rows.map((row) => (
                   <OrderRow key={row.key} index={row.index} measure={virtualizer.measureElement} entry={visible[row.index]} currency={currency}
-                    onStatusChange={(order, status) => void onStatusChange(order, status)} onWarranty={setWarrantyEntry}
-                    onPrintThermal={onPrintThermal} onPrintSheet={onPrintSheet} onEditOrder={onEditOrder} />
+                    onStatusChange={(order, status) => void onStatusChange(order, status)}
+                    onWarranty={(entry) => { actOn(entry.order); setWarrantyEntry(entry); }}
+                    onPrintThermal={(order) => { actOn(order); onPrintThermal(order); }}
+                    onPrintSheet={(order) => { actOn(order); onPrintSheet(order); }}
+                    onEditOrder={(order) => { actOn(order); onEditOrder(order); }} />
                 ))}
                 {padBottom > 0 && <tr aria-hidden="true" style={{ height: padBottom }} />}
               </>
