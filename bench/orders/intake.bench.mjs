@@ -9,6 +9,8 @@ const server = await createServer({
   logLevel: 'error',
   server: { middlewareMode: true, hmr: false, watch: null },
   appType: 'custom',
+  // No dependency discovery: it would crawl the whole checkout, build folders included.
+  optimizeDeps: { noDiscovery: true, entries: [] },
 });
 
 try {

@@ -42,7 +42,10 @@ async function withHost(body) {
 
 async function buildExpectedText(order, customer, settings) {
   const { createServer } = await import('vite');
-  const server = await createServer({ configFile: false, root: repo, logLevel: 'error', appType: 'custom', server: { middlewareMode: true, hmr: false, watch: null } });
+  // No dependency discovery: it would crawl the whole checkout, build folders included, before the
+  // first module loads (tens of seconds, past the module runner's time-out on a busy machine).
+  const server = await createServer({ configFile: false, root: repo, logLevel: 'error', appType: 'custom',
+    server: { middlewareMode: true, hmr: false, watch: null }, optimizeDeps: { noDiscovery: true, entries: [] } });
   try {
     const { buildServiceReceipt } = await server.ssrLoadModule('/ui/printing/serviceReceipt.ts');
     // Built as the Linux host's page builds it: its channel names the platform.
