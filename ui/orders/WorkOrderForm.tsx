@@ -59,7 +59,7 @@ export function WorkOrderForm({ initialOrder, preselectedDevice, onClose, onSave
   const [saving, setSaving] = useState(false);
   const [saveError, setSaveError] = useState('');
   const [financeProblem, setFinanceProblem] = useState<FinanceProblem | null>(null);
-  const collected = useCollectedOnDelivery(initialOrder?.id);
+  const collected = useCollectedOnDelivery(initialOrder);
 
   const update = (changes: Partial<WorkOrderDraft>) => {
     setDraft((d) => ({ ...d, ...changes }));

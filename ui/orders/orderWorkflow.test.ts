@@ -159,7 +159,8 @@ describe('status change', () => {
   it('a delivery collects only what earlier deliveries left owing', async () => {
     // Delivered with 80 collected on a total of 100 and an advance of 20, then discounted by 10 while
     // its balance was worked out without that payment.
-    await offlineDb.work_orders.put({ ...stored, status: 'READY', total_price: 90, advance_payment: 20, remaining_balance: 70 });
+    await offlineDb.work_orders.put({ ...stored, status: 'READY', total_price: 90, advance_payment: 20, remaining_balance: 70,
+      delivered_at: '2026-01-02T00:00:00.000Z' });
     await offlineDb.cash_movements.put({ id: 'mov_del_1', type: 'REPAIR_PAYMENT', amount: 80, payment_method: 'CASH', description: '',
       reference_order_id: 'wo_7', created_at: '2026-01-02T00:00:00.000Z', synced: true });
     expect(await changeOrderStatus('wo_7', 'DELIVERED')).toMatchObject({ remaining_balance: 0 });

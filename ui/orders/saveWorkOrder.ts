@@ -44,7 +44,7 @@ export async function saveWorkOrder(draft: WorkOrderDraft, stored?: WorkOrder | 
   // The number is counted inside the save's transaction: a save in another window waits for this one.
   await saveSyncedBuilt(['customers', 'work_orders', 'cash_movements'], async (db) => {
     const orderNumber = stored?.order_number || await nextOrderNumber(db);
-    const collected = stored ? await collectedOnDelivery(db, stored.id) : 0;
+    const collected = stored ? await collectedOnDelivery(db, stored) : 0;
     const order = buildOrderRecord(draft, {
       id: newId('wo_'),
       order_number: orderNumber,

@@ -57,7 +57,7 @@ export async function changeOrderStatus(orderId: string, next: WorkOrderStatus):
     const stored = await db.work_orders.get(orderId);
     if (!stored) return [];
     const now = Date.now();
-    const collected = next === 'DELIVERED' ? await collectedOnDelivery(db, orderId) : 0;
+    const collected = next === 'DELIVERED' ? await collectedOnDelivery(db, stored) : 0;
     const { order, payment } = applyStatusChange(stored, next, new Date(now).toISOString(), now, collected);
     changed = order;
     const changes: SyncedChange[] = [];
