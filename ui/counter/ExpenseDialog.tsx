@@ -1,5 +1,5 @@
 // The petty-cash expense form of the counter.
-import { Loader2, X } from 'lucide-react';
+import { Loader2 } from 'lucide-react';
 import { useState, type FormEvent } from 'react';
 import { inputClass, labelClass } from '../orders/formStyles';
 import { MoneyInput } from '../shared/MoneyInput';
@@ -7,6 +7,7 @@ import type { CashMovement } from '../store/types';
 import { EXPENSE_FAILED_MESSAGE, EXPENSE_INVALID_MESSAGE, recordExpense } from './checkOutSale';
 import { moneyText } from './money';
 import { DialogShell } from '../shared/DialogShell';
+import { DialogHead } from '../shared/DialogHead';
 
 interface ExpenseDialogProps {
   currencySymbol: string;
@@ -45,10 +46,8 @@ export function ExpenseDialog({ currencySymbol, amount, concept, onChange, onClo
   return (
     <DialogShell data-testid="pos-expense-modal" onSubmit={(event) => void submit(event)}
       cardClassName="max-w-md space-y-4 overflow-y-auto p-5">
-      <div className="flex items-start justify-between">
-        <h2 className="text-base font-bold">Registrar Salida de Caja Chica / Gasto</h2>
-        <button type="button" title="Cerrar" onClick={onClose} className="rounded p-1 text-slate-400 hover:bg-slate-800"><X size={18} /></button>
-      </div>
+      <DialogHead title="Registrar Salida de Caja Chica / Gasto" titleClassName="text-base font-bold" onClose={onClose}
+        className="items-start" />
       <label className="block">
         <span className={labelClass}>Monto del Gasto ({currencySymbol}) *</span>
         <MoneyInput placeholder="0.00" required value={amount} data-testid="pos-expense-amount"

@@ -1,6 +1,6 @@
 // The bulk import of parts from a CSV file or an Excel workbook: choose or drop a file, check the
 // preview, confirm. Only the administrator reaches it.
-import { Download, FileSpreadsheet, Loader2, UploadCloud, X } from 'lucide-react';
+import { Download, FileSpreadsheet, Loader2, UploadCloud } from 'lucide-react';
 import { useEffect, useRef, useState, type DragEvent } from 'react';
 import type { ImportPhase, ImportReadResult } from './importFile';
 import type { ImportPreviewRow } from './importPreview';
@@ -9,6 +9,7 @@ import { ImportPreviewTable } from './ImportPreviewTable';
 import { startImportReading, type ImportReading } from './readImportInWorker';
 import { MSG_NO_VALID_ROWS, PERSIST_ERROR_PREFIX, storeImportedParts } from './storeImport';
 import { DialogShell } from '../shared/DialogShell';
+import { DialogHead } from '../shared/DialogHead';
 
 export interface InventoryImportDialogProps {
   onClose: () => void;
@@ -117,24 +118,18 @@ export function InventoryImportDialog({ onClose, onImportCompleted, currencySymb
   return (
     <DialogShell aria-labelledby="import-dialog-title" data-testid="inventory-import-dialog" level="over"
       cardClassName="flex max-w-5xl flex-col overflow-y-auto p-5">
-      <div className="flex items-start justify-between gap-3">
-        <div>
-          <div className="flex items-center gap-2">
-            <FileSpreadsheet size={22} className="text-emerald-300" />
-            <h2 id="import-dialog-title" className="text-lg font-bold">Importación Masiva de Inventario</h2>
-            <span className="rounded-full bg-emerald-500/15 px-2 py-0.5 text-xs font-semibold text-emerald-300">Excel &amp; CSV</span>
-          </div>
-          <p className="mt-1 text-sm text-slate-400">Carga repuestos, pantallas y accesorios a tu base local con soporte de sincronización</p>
-        </div>
-        <div className="flex items-center gap-2">
+      <DialogHead onClose={onClose} closeTestId="close-importer-button" titleClassName="flex items-center gap-2" title={<>
+        <FileSpreadsheet size={22} className="text-emerald-300" />
+        <span id="import-dialog-title" className="text-lg font-bold">Importación Masiva de Inventario</span>
+        <span className="rounded-full bg-emerald-500/15 px-2 py-0.5 text-xs font-semibold text-emerald-300">Excel &amp; CSV</span>
+      </>}
+        subtitle="Carga repuestos, pantallas y accesorios a tu base local con soporte de sincronización"
+        subtitleClassName="mt-1 text-sm text-slate-400" extra={
           <button type="button" title="Descargar plantilla CSV con encabezados de ejemplo" onClick={downloadImportTemplate}
             className="flex items-center gap-2 rounded-lg bg-slate-800 px-3 py-2 text-sm hover:bg-slate-700">
             <Download size={16} />Descargar Plantilla
           </button>
-          <button type="button" data-testid="close-importer-button" title="Cerrar" aria-label="Cerrar" onClick={onClose}
-            className="rounded p-1 text-slate-400 hover:bg-slate-800"><X size={18} /></button>
-        </div>
-      </div>
+        } />
 
       <div data-testid="drop-zone" role="button" tabIndex={0}
         onClick={() => fileInput.current?.click()}

@@ -1,10 +1,10 @@
 // The part editor: a dialog over the inventory screen for a new part or a stored one.
-import { X } from 'lucide-react';
 import { useState, type FormEvent, type InputHTMLAttributes, type ReactNode } from 'react';
 import type { PartCategory } from '../store/types';
 import { MoneyInput } from '../shared/MoneyInput';
 import { EDITOR_CATEGORIES, minStockFieldText, readMinStockField, readPriceField, readStockField, type PartDraft } from './partEditor';
 import { DialogShell } from '../shared/DialogShell';
+import { DialogHead } from '../shared/DialogHead';
 
 const inputClass =
   'block w-full rounded-lg border border-slate-700 bg-slate-950 px-3 py-2 text-sm text-slate-100 placeholder:text-slate-500 focus:border-sky-500 focus:outline-none';
@@ -68,12 +68,7 @@ export function PartEditorDialog({ title, draft, currencySymbol, saving, onChang
   return (
     <DialogShell aria-labelledby="part-editor-title" data-testid="part-editor" onSubmit={submit} level="over"
       cardClassName="max-w-2xl overflow-y-auto p-5">
-      <div className="mb-4 flex items-center justify-between">
-        <h2 id="part-editor-title" className="text-lg font-bold">{title}</h2>
-        <button type="button" title="Cerrar" aria-label="Cerrar" onClick={onClose} className="rounded p-1 text-slate-400 hover:bg-slate-800">
-          <X size={18} />
-        </button>
-      </div>
+      <DialogHead title={title} titleId="part-editor-title" onClose={onClose} className="mb-4 items-center" />
       <div className="grid gap-3 sm:grid-cols-2">
         <Field label="SKU *" htmlFor="part-sku">
           <input id="part-sku" data-testid="inventory-sku-input" className={inputClass} required value={draft.sku}

@@ -1,6 +1,6 @@
 // Re-entering a delivered order under warranty: the fault, technician notes and replacement parts
 // taken from stock at no charge to the customer. Money fields stay as they are.
-import { AlertTriangle, Package, ShieldAlert, Trash2, X } from 'lucide-react';
+import { AlertTriangle, Package, ShieldAlert, Trash2 } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { moneyText } from '../counter/money';
 import { formatLocalDate } from '../printing/receiptFormat';
@@ -11,6 +11,7 @@ import {
   addPartLine, BLANK_WARRANTY_FAULT, NO_MORE_STOCK, processWarrantyClaim, WARRANTY_CLAIM_FAILED, warrantyFigures,
 } from './warranty';
 import { DialogShell } from '../shared/DialogShell';
+import { DialogHead } from '../shared/DialogHead';
 
 export interface WarrantyClaimDialogProps {
   order: WorkOrder;
@@ -72,20 +73,14 @@ export function WarrantyClaimDialog({ order, customer, onClose, onClaimProcessed
   return (
     <DialogShell aria-labelledby="warranty-claim-title" data-testid="warranty-claim-modal"
       cardClassName="flex max-w-3xl flex-col overflow-hidden wrap-anywhere">
-      <header className="flex items-start justify-between gap-3 border-b border-slate-800 px-6 py-4">
-        <div>
-          <h2 id="warranty-claim-title" className="flex flex-wrap items-center gap-2 text-lg font-bold">
-            <ShieldAlert className="h-5 w-5 text-orange-300" aria-hidden="true" />
-            Procesar Ingreso por Garantía Técnica
-            <span className="rounded bg-slate-800 px-2 py-0.5 font-mono text-xs text-sky-300">{order.order_number}</span>
-          </h2>
-          <p className="text-xs text-slate-400">Reingreso de equipo dentro del periodo de cobertura sin alterar saldos consolidados</p>
-        </div>
-        <button type="button" data-testid="cancel-warranty-modal-btn" title="Cerrar" aria-label="Cerrar" onClick={onClose}
-          className="rounded p-1 text-slate-400 hover:bg-slate-800">
-          <X size={20} />
-        </button>
-      </header>
+      <DialogHead onClose={onClose} closeTestId="cancel-warranty-modal-btn" closeLook="large"
+        className="items-start gap-3 border-b border-slate-800 px-6 py-4"
+        titleId="warranty-claim-title" titleClassName="flex flex-wrap items-center gap-2 text-lg font-bold" title={<>
+          <ShieldAlert className="h-5 w-5 text-orange-300" aria-hidden="true" />
+          Procesar Ingreso por Garantía Técnica
+          <span className="rounded bg-slate-800 px-2 py-0.5 font-mono text-xs text-sky-300">{order.order_number}</span>
+        </>}
+        subtitle="Reingreso de equipo dentro del periodo de cobertura sin alterar saldos consolidados" />
 
       <div className="flex-1 space-y-5 overflow-y-auto px-6 py-5 text-sm">
         <div className="rounded-xl border border-slate-700 bg-slate-950 p-4">

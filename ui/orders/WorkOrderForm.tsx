@@ -1,5 +1,5 @@
 // The intake modal: receive a device into repair, or change a stored order.
-import { ClipboardCheck, Smartphone, Wallet, X, Lock } from 'lucide-react';
+import { ClipboardCheck, Smartphone, Wallet, Lock } from 'lucide-react';
 import { useEffect, useState, type FormEvent } from 'react';
 import type { Customer, Device, WorkOrder } from '../store/types';
 import { CustomerSection } from './CustomerSection';
@@ -15,6 +15,7 @@ import { useCollectedOnDelivery } from './useCollectedOnDelivery';
 import { useCustomerList } from './useCustomerList';
 import { initialDraft, type WorkOrderDraft } from './workOrderDraft';
 import { DialogShell } from '../shared/DialogShell';
+import { DialogHead } from '../shared/DialogHead';
 
 export interface WorkOrderFormProps {
   initialOrder?: WorkOrder | null;
@@ -99,17 +100,9 @@ export function WorkOrderForm({ initialOrder, preselectedDevice, onClose, onSave
       fill
       cardClassName="flex max-w-5xl flex-col overflow-hidden"
     >
-      <header className="flex items-start justify-between border-b border-slate-800 px-6 py-4">
-        <div>
-          <h2 className="text-lg font-bold">
-            {isEdit ? `Modificar Orden ${initialOrder.order_number}` : 'Recepción de Equipo — Nueva Orden de Servicio'}
-          </h2>
-          <p className="text-xs text-slate-400">Ficha técnica con checklist, patrón de seguridad y comprobante</p>
-        </div>
-        <button type="button" title="Cerrar" className="rounded p-1 text-slate-400 hover:bg-slate-800" onClick={onClose}>
-          <X size={20} />
-        </button>
-      </header>
+      <DialogHead onClose={onClose} closeLook="large" className="items-start border-b border-slate-800 px-6 py-4"
+        title={isEdit ? `Modificar Orden ${initialOrder.order_number}` : 'Recepción de Equipo — Nueva Orden de Servicio'}
+        subtitle="Ficha técnica con checklist, patrón de seguridad y comprobante" />
 
       <nav className="flex gap-1 overflow-x-auto border-b border-slate-800 px-4">
         {TABS.map(({ id, label, icon: Icon }) => (

@@ -1,12 +1,13 @@
 // The technical service sheet of one work order, shown over the screen and printed on A4 or letter
 // paper through the browser's print dialog (never through the thermal printer).
-import { FileText, Printer, X } from 'lucide-react';
+import { FileText, Printer } from 'lucide-react';
 import { useEffect, useRef, type ReactNode } from 'react';
 import type { Customer, WorkOrder, WorkshopSettings } from '../store/types';
 import { formatLocalDateTime } from './receiptFormat';
 import { checklistEntries, checklistKeyLabel, checklistMark, securityText, sheetCustomerDetail, sheetMoney } from './serviceSheet';
 import './print.css';
 import { DialogShell } from '../shared/DialogShell';
+import { DialogHead } from '../shared/DialogHead';
 
 export interface ServiceSheetA4Props {
   order: WorkOrder;
@@ -45,15 +46,10 @@ export function ServiceSheetA4({ order, settings, customer, onClose }: ServiceSh
 
   return (
     <DialogShell layerClassName="print-overlay" level="over" aria-label="Hoja de Servicio Técnico (A4 / Carta)" cardClassName="print-card service-sheet-card flex max-w-[896px] flex-col overflow-hidden wrap-anywhere">
-      <div className="print-hidden no-print flex items-center justify-between gap-3 border-b border-slate-800 px-5 py-3">
-        <div className="flex items-center gap-3">
-          <FileText className="h-6 w-6 text-sky-300" aria-hidden="true" />
-          <div>
-            <h2 className="font-bold">Hoja de Servicio Técnico (A4 / Carta)</h2>
-            <p className="text-xs text-slate-400">{`Orden ${order.order_number}`}</p>
-          </div>
-        </div>
-        <div className="flex items-center gap-2">
+      <DialogHead onClose={onClose} className="print-hidden no-print items-center gap-3 border-b border-slate-800 px-5 py-3"
+        icon={<FileText className="h-6 w-6 text-sky-300" aria-hidden="true" />}
+        title="Hoja de Servicio Técnico (A4 / Carta)" titleClassName="font-bold" subtitle={`Orden ${order.order_number}`}
+        extra={<>
           <button type="button" onClick={printSheet}
             className="flex items-center gap-2 rounded-lg bg-sky-600 px-3 py-1.5 text-sm font-semibold text-white hover:bg-sky-500">
             <Printer size={16} aria-hidden="true" />Imprimir Hoja
@@ -62,11 +58,7 @@ export function ServiceSheetA4({ order, settings, customer, onClose }: ServiceSh
             className="rounded-lg bg-slate-800 px-3 py-1.5 text-sm hover:bg-slate-700">
             Cerrar
           </button>
-          <button type="button" title="Cerrar" aria-label="Cerrar" onClick={onClose} className="rounded p-1 text-slate-400 hover:bg-slate-800">
-            <X size={18} />
-          </button>
-        </div>
-      </div>
+        </>} />
 
       <div className="print-scroll flex-1 overflow-y-auto bg-slate-950 p-4">
         <article id="service-sheet-page"

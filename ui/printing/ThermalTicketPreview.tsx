@@ -1,6 +1,6 @@
 // The on-screen service ticket of one work order, printed silently through the host or
 // through the browser's print dialog.
-import { AlertCircle, CheckCircle2, Loader2, Printer, X, Zap } from 'lucide-react';
+import { AlertCircle, CheckCircle2, Loader2, Printer, Zap } from 'lucide-react';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import type { Customer, WorkOrder, WorkshopSettings } from '../store/types';
 import { isHost } from '../host/detect';
@@ -11,6 +11,7 @@ import { customerDetail } from './serviceReceipt';
 import { BAR_STRIP, previewAccessText, printSuccessText } from './ticketPreviewText';
 import './print.css';
 import { DialogShell } from '../shared/DialogShell';
+import { DialogHead } from '../shared/DialogHead';
 
 export interface ThermalTicketPreviewProps {
   order: WorkOrder;
@@ -97,21 +98,12 @@ export function ThermalTicketPreview({ order, settings, customer, onClose }: The
   return (
     <DialogShell layerClassName="print-overlay" level="over" cardClassName="print-card flex max-w-[512px] flex-col overflow-hidden">
       <div className="print-hidden no-print space-y-3 border-b border-slate-800 p-4">
-        <div className="flex items-start justify-between gap-2">
-          <div className="flex items-start gap-2">
-            <Printer size={20} className="mt-0.5 text-sky-300" />
-            <div>
-              <p className="flex items-center gap-2 font-bold">
-                Comprobante Térmico POS
-                {inHost && <span className="rounded bg-sky-600/30 px-1.5 py-0.5 text-[10px] text-sky-200">{words.native}</span>}
-              </p>
-              <p className="text-xs text-slate-400">
-                Orden {order.order_number} • Impresora: {settings.thermal_printer_name || words.defaultPrinter}
-              </p>
-            </div>
-          </div>
-          <button type="button" title="Cerrar" onClick={onClose} className="rounded p-1 text-slate-400 hover:bg-slate-800"><X size={18} /></button>
-        </div>
+        <DialogHead onClose={onClose} className="items-start gap-2" icon={<Printer size={20} className="mt-0.5 text-sky-300" />}
+          titleClassName="flex items-center gap-2 font-bold" title={<>
+            Comprobante Térmico POS
+            {inHost && <span className="rounded bg-sky-600/30 px-1.5 py-0.5 text-[10px] text-sky-200">{words.native}</span>}
+          </>}
+          subtitle={`Orden ${order.order_number} • Impresora: ${settings.thermal_printer_name || words.defaultPrinter}`} />
         <div className="flex flex-wrap items-center gap-2">
           <div className="flex overflow-hidden rounded-lg border border-slate-700">
             {['58mm', '80mm'].map((width) => (
