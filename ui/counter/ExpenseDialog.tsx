@@ -1,7 +1,7 @@
 // The petty-cash expense form of the counter.
 import { Loader2 } from 'lucide-react';
 import { useState, type FormEvent } from 'react';
-import { inputClass, labelClass } from '../orders/formStyles';
+import { inputClass, labelClass } from '../shared/formStyles';
 import { MoneyInput } from '../shared/MoneyInput';
 import type { CashMovement } from '../store/types';
 import { EXPENSE_FAILED_MESSAGE, EXPENSE_INVALID_MESSAGE, recordExpense } from './checkOutSale';

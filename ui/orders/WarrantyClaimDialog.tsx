@@ -6,7 +6,7 @@ import { moneyText } from '../counter/money';
 import { formatLocalDate } from '../printing/receiptFormat';
 import { readPartsInStock } from '../store/reads';
 import type { CartLine, Customer, InventoryItem, WorkOrder } from '../store/types';
-import { inputClass, labelClass } from './formStyles';
+import { inputClass, labelClass } from '../shared/formStyles';
 import {
   addPartLine, BLANK_WARRANTY_FAULT, NO_MORE_STOCK, processWarrantyClaim, WARRANTY_CLAIM_FAILED, warrantyFigures,
 } from './warranty';

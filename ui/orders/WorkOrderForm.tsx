@@ -6,7 +6,7 @@ import { CustomerSection } from './CustomerSection';
 import { DeviceSection } from './DeviceSection';
 import { FinanceError, type FinanceProblem } from './financeCheck';
 import { FinancesTab } from './FinancesTab';
-import { inputClass, sectionTitleClass } from './formStyles';
+import { inputClass, sectionTitleClass } from '../shared/formStyles';
 import { InspectionChecklist } from './InspectionChecklist';
 import { BlankFaultError, saveWorkOrder } from './saveWorkOrder';
 import { SignaturePad } from './SignaturePad';
