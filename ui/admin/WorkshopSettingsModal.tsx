@@ -1,7 +1,7 @@
 // The administrator's settings dialog. Every tab edits one working copy of the settings row,
 // so an edit made on one tab stays while the user moves to another and is written by the next
 // save of any tab. Closing without saving drops the copy.
-import { Settings, X } from 'lucide-react';
+import { Settings } from 'lucide-react';
 import { useRef, useState } from 'react';
 import { readSettingsRow } from '../store/reads';
 import type { SettingsTab, WorkshopSettings } from '../store/types';
@@ -16,6 +16,7 @@ import { primaryButton, secondaryButton } from './styles';
 import { TechnicianManager } from './TechnicianManager';
 import { UpdatesPanel } from './UpdatesPanel';
 import { DialogShell } from '../shared/DialogShell';
+import { DialogHead, DialogIconBadge } from '../shared/DialogHead';
 
 export interface WorkshopSettingsModalProps {
   settings: WorkshopSettings;
@@ -137,30 +138,21 @@ export function WorkshopSettingsModal({ settings, initialTab, onClose, onSaved }
   return (
     <DialogShell layerTestId="workshop-settings-modal" aria-labelledby="workshop-settings-title" fill
       cardClassName="flex max-w-5xl flex-col overflow-hidden">
-        <header className="flex items-start gap-3 border-b border-slate-800 p-5">
-          <div className="rounded-xl bg-gradient-to-br from-blue-600 to-emerald-500 p-2.5">
-            <Settings className="h-5 w-5 text-white" aria-hidden="true" />
-          </div>
-          <div className="min-w-0 flex-1">
-            <h2 id="workshop-settings-title" className="text-lg font-semibold">Configuración del Taller QUINTAVELLORO</h2>
-            <p className="text-sm text-slate-400">Personaliza la identidad visual, datos fiscales y comprobantes</p>
-          </div>
-          <button type="button" onClick={onClose} title="Cerrar" aria-label="Cerrar" data-testid="close-settings-btn"
-            className="rounded-lg p-1.5 text-slate-400 hover:bg-slate-800 hover:text-white">
-            <X className="h-5 w-5" aria-hidden="true" />
+      <DialogHead title="Configuración del Taller QUINTAVELLORO" titleId="workshop-settings-title" onClose={onClose}
+        closeTestId="close-settings-btn" closeLook="framed" className="items-start gap-3 border-b border-slate-800 p-5"
+        icon={<DialogIconBadge icon={Settings} />} titleClassName="text-lg font-semibold"
+        subtitle="Personaliza la identidad visual, datos fiscales y comprobantes" subtitleClassName="text-sm text-slate-400" />
+      <nav className="flex flex-wrap gap-1 border-b border-slate-800 px-5 pt-3" role="tablist">
+        {SETTINGS_TABS.map((info) => (
+          <button key={info.tab} type="button" role="tab" aria-selected={tab === info.tab} data-testid={info.testId}
+            onClick={() => setTab(info.tab)}
+            className={`rounded-t-lg px-3 py-2 text-sm font-medium ${tab === info.tab
+              ? 'border-b-2 border-blue-500 bg-slate-800/70 text-white' : 'text-slate-400 hover:text-slate-200'}`}>
+            {info.label}
           </button>
-        </header>
-        <nav className="flex flex-wrap gap-1 border-b border-slate-800 px-5 pt-3" role="tablist">
-          {SETTINGS_TABS.map((info) => (
-            <button key={info.tab} type="button" role="tab" aria-selected={tab === info.tab} data-testid={info.testId}
-              onClick={() => setTab(info.tab)}
-              className={`rounded-t-lg px-3 py-2 text-sm font-medium ${tab === info.tab
-                ? 'border-b-2 border-blue-500 bg-slate-800/70 text-white' : 'text-slate-400 hover:text-slate-200'}`}>
-              {info.label}
-            </button>
-          ))}
-        </nav>
-        <div className="flex-1 overflow-y-auto p-5">{content()}</div>
+        ))}
+      </nav>
+      <div className="flex-1 overflow-y-auto p-5">{content()}</div>
     </DialogShell>
   );
 }

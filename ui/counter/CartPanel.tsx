@@ -1,6 +1,6 @@
 // The right half of the counter: cart lines, customer, payment method, change, total and check-out.
 import { Loader2, Minus, Plus, ShoppingCart, Trash2 } from 'lucide-react';
-import { inputClass } from '../orders/formStyles';
+import { inputClass } from '../shared/formStyles';
 import { MoneyInput } from '../shared/MoneyInput';
 import type { CartLine, PaymentMethod } from '../store/types';
 import { PAYMENT_METHODS, cartTotal, changeDue } from './cart';

@@ -4,7 +4,7 @@ import { AlertTriangle, Calculator, CheckCircle2, History, Loader2, Printer, X }
 import { useCallback, useEffect, useRef, useState, type FormEvent } from 'react';
 import { isHost } from '../host/detect';
 import { platformWords } from '../host/platformWords';
-import { inputClass, labelClass } from '../orders/formStyles';
+import { inputClass, labelClass } from '../shared/formStyles';
 import { MoneyInput } from '../shared/MoneyInput';
 import { PrintPromptDialog } from '../printing/PrintPromptDialog';
 import { printClosingReceipt } from '../printing/printReceipts';

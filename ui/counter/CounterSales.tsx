@@ -2,7 +2,7 @@
 // and, for the administrator, open the daily cash closing.
 import { Calculator, ScanLine, Search, Wallet } from 'lucide-react';
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { inputClass } from '../orders/formStyles';
+import { inputClass } from '../shared/formStyles';
 import type { CartLine, InventoryItem, PaymentMethod, SaleReceipt, UserRole, WorkshopSettings } from '../store/types';
 import { CartPanel } from './CartPanel';
 import { CATEGORY_CHIPS, addToCart, changeCartQuantity, findScannedPart, removeCartLine, visibleParts, type CategoryFilter } from './cart';

@@ -1,12 +1,13 @@
 // The petty-cash expense form of the counter.
-import { Loader2, X } from 'lucide-react';
+import { Loader2 } from 'lucide-react';
 import { useState, type FormEvent } from 'react';
-import { inputClass, labelClass } from '../orders/formStyles';
+import { inputClass, labelClass } from '../shared/formStyles';
 import { MoneyInput } from '../shared/MoneyInput';
 import type { CashMovement } from '../store/types';
 import { EXPENSE_FAILED_MESSAGE, EXPENSE_INVALID_MESSAGE, recordExpense } from './checkOutSale';
 import { moneyText } from './money';
 import { DialogShell } from '../shared/DialogShell';
+import { DialogHead } from '../shared/DialogHead';
 
 interface ExpenseDialogProps {
   currencySymbol: string;
@@ -44,29 +45,27 @@ export function ExpenseDialog({ currencySymbol, amount, concept, onChange, onClo
 
   return (
     <DialogShell data-testid="pos-expense-modal" onSubmit={(event) => void submit(event)}
-        cardClassName="max-w-md space-y-4 overflow-y-auto p-5">
-        <div className="flex items-start justify-between">
-          <h2 className="text-base font-bold">Registrar Salida de Caja Chica / Gasto</h2>
-          <button type="button" title="Cerrar" onClick={onClose} className="rounded p-1 text-slate-400 hover:bg-slate-800"><X size={18} /></button>
-        </div>
-        <label className="block">
-          <span className={labelClass}>Monto del Gasto ({currencySymbol}) *</span>
-          <MoneyInput placeholder="0.00" required value={amount} data-testid="pos-expense-amount"
-            onChange={(text) => onChange({ amount: text })} className={inputClass} />
-        </label>
-        <label className="block">
-          <span className={labelClass}>Concepto / Motivo *</span>
-          <input type="text" placeholder="Ej. Compra de alcohol isopropílico, almuerzo, flete repuestos..." required value={concept}
-            data-testid="pos-expense-concept" onChange={(event) => onChange({ concept: event.target.value })} className={inputClass} />
-        </label>
-        {error && <p role="alert" className="text-sm text-red-300">{error}</p>}
-        <div className="flex justify-end gap-2">
-          <button type="button" onClick={onClose} className="rounded-lg bg-slate-800 px-4 py-2 text-sm hover:bg-slate-700">Cancelar</button>
-          <button type="submit" disabled={saving}
-            className="flex items-center gap-2 rounded-lg bg-red-600 px-4 py-2 text-sm font-semibold text-white hover:bg-red-500 disabled:opacity-50">
-            {saving && <Loader2 size={16} className="animate-spin" />}Confirmar Salida
-          </button>
-        </div>
+      cardClassName="max-w-md space-y-4 overflow-y-auto p-5">
+      <DialogHead title="Registrar Salida de Caja Chica / Gasto" titleClassName="text-base font-bold" onClose={onClose}
+        className="items-start" />
+      <label className="block">
+        <span className={labelClass}>Monto del Gasto ({currencySymbol}) *</span>
+        <MoneyInput placeholder="0.00" required value={amount} data-testid="pos-expense-amount"
+          onChange={(text) => onChange({ amount: text })} className={inputClass} />
+      </label>
+      <label className="block">
+        <span className={labelClass}>Concepto / Motivo *</span>
+        <input type="text" placeholder="Ej. Compra de alcohol isopropílico, almuerzo, flete repuestos..." required value={concept}
+          data-testid="pos-expense-concept" onChange={(event) => onChange({ concept: event.target.value })} className={inputClass} />
+      </label>
+      {error && <p role="alert" className="text-sm text-red-300">{error}</p>}
+      <div className="flex justify-end gap-2">
+        <button type="button" onClick={onClose} className="rounded-lg bg-slate-800 px-4 py-2 text-sm hover:bg-slate-700">Cancelar</button>
+        <button type="submit" disabled={saving}
+          className="flex items-center gap-2 rounded-lg bg-red-600 px-4 py-2 text-sm font-semibold text-white hover:bg-red-500 disabled:opacity-50">
+          {saving && <Loader2 size={16} className="animate-spin" />}Confirmar Salida
+        </button>
+      </div>
     </DialogShell>
   );
 }

@@ -3,7 +3,8 @@ import { Search, UserPlus } from 'lucide-react';
 import { useState } from 'react';
 import type { Customer } from '../store/types';
 import { matchCustomers, registrationField } from './customerSearch';
-import { inputClass, keepEnterFromSaving, labelClass, sectionTitleClass } from './formStyles';
+import { inputClass, labelClass, sectionTitleClass } from '../shared/formStyles';
+import { keepEnterFromSaving } from './keepEnterFromSaving';
 import type { WorkOrderDraft } from './workOrderDraft';
 
 interface CustomerSectionProps {

@@ -3,7 +3,8 @@ import { useId, useMemo, useState, type KeyboardEvent } from 'react';
 import { DEVICE_CATALOG } from '../store/catalog/index';
 import type { Device } from '../store/types';
 import { suggestDevices } from './deviceSuggestions';
-import { inputClass, keepEnterFromSaving, labelClass, sectionTitleClass } from './formStyles';
+import { inputClass, labelClass, sectionTitleClass } from '../shared/formStyles';
+import { keepEnterFromSaving } from './keepEnterFromSaving';
 import { readFreeTextDevice } from './freeTextEntry';
 import type { WorkOrderDraft } from './workOrderDraft';
 

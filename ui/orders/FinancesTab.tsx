@@ -6,7 +6,7 @@ import { MoneyInput } from '../shared/MoneyInput';
 import type { WorkOrder } from '../store/types';
 import { readWholeNumber } from './amounts';
 import type { FinanceProblem } from './financeCheck';
-import { inputClass, labelClass, sectionTitleClass } from './formStyles';
+import { inputClass, labelClass, sectionTitleClass } from '../shared/formStyles';
 import { amountsLocked, draftTotals, type AmountKey, type WorkOrderDraft } from './workOrderDraft';
 
 const AMOUNT_INPUTS: { key: AmountKey; label: string }[] = [

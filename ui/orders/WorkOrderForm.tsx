@@ -1,12 +1,12 @@
 // The intake modal: receive a device into repair, or change a stored order.
-import { ClipboardCheck, Smartphone, Wallet, X, Lock } from 'lucide-react';
+import { ClipboardCheck, Smartphone, Wallet, Lock } from 'lucide-react';
 import { useEffect, useState, type FormEvent } from 'react';
 import type { Customer, Device, WorkOrder } from '../store/types';
 import { CustomerSection } from './CustomerSection';
 import { DeviceSection } from './DeviceSection';
 import { FinanceError, type FinanceProblem } from './financeCheck';
 import { FinancesTab } from './FinancesTab';
-import { inputClass, sectionTitleClass } from './formStyles';
+import { inputClass, sectionTitleClass } from '../shared/formStyles';
 import { InspectionChecklist } from './InspectionChecklist';
 import { BlankFaultError, saveWorkOrder } from './saveWorkOrder';
 import { SignaturePad } from './SignaturePad';
@@ -15,6 +15,7 @@ import { useCollectedOnDelivery } from './useCollectedOnDelivery';
 import { useCustomerList } from './useCustomerList';
 import { initialDraft, type WorkOrderDraft } from './workOrderDraft';
 import { DialogShell } from '../shared/DialogShell';
+import { DialogHead } from '../shared/DialogHead';
 
 export interface WorkOrderFormProps {
   initialOrder?: WorkOrder | null;
@@ -94,106 +95,98 @@ export function WorkOrderForm({ initialOrder, preselectedDevice, onClose, onSave
 
   return (
     <DialogShell
-        data-testid="work-order-form"
-        onSubmit={handleSubmit}
-        fill
-        cardClassName="flex max-w-5xl flex-col overflow-hidden"
-      >
-        <header className="flex items-start justify-between border-b border-slate-800 px-6 py-4">
-          <div>
-            <h2 className="text-lg font-bold">
-              {isEdit ? `Modificar Orden ${initialOrder.order_number}` : 'Recepción de Equipo — Nueva Orden de Servicio'}
-            </h2>
-            <p className="text-xs text-slate-400">Ficha técnica con checklist, patrón de seguridad y comprobante</p>
-          </div>
-          <button type="button" title="Cerrar" className="rounded p-1 text-slate-400 hover:bg-slate-800" onClick={onClose}>
-            <X size={20} />
+      data-testid="work-order-form"
+      onSubmit={handleSubmit}
+      fill
+      cardClassName="flex max-w-5xl flex-col overflow-hidden"
+    >
+      <DialogHead onClose={onClose} closeLook="large" className="items-start border-b border-slate-800 px-6 py-4"
+        title={isEdit ? `Modificar Orden ${initialOrder.order_number}` : 'Recepción de Equipo — Nueva Orden de Servicio'}
+        subtitle="Ficha técnica con checklist, patrón de seguridad y comprobante" />
+
+      <nav className="flex gap-1 overflow-x-auto border-b border-slate-800 px-4">
+        {TABS.map(({ id, label, icon: Icon }) => (
+          <button key={id} type="button" onClick={() => setTab(id)} data-testid={`order-tab-${id}`}
+            className={`flex items-center gap-2 whitespace-nowrap border-b-2 px-3 py-2 text-xs font-medium ${tab === id ? 'border-sky-500 text-sky-300' : 'border-transparent text-slate-400 hover:text-slate-200'}`}>
+            <Icon size={14} />{label}
           </button>
-        </header>
+        ))}
+      </nav>
 
-        <nav className="flex gap-1 overflow-x-auto border-b border-slate-800 px-4">
-          {TABS.map(({ id, label, icon: Icon }) => (
-            <button key={id} type="button" onClick={() => setTab(id)} data-testid={`order-tab-${id}`}
-              className={`flex items-center gap-2 whitespace-nowrap border-b-2 px-3 py-2 text-xs font-medium ${tab === id ? 'border-sky-500 text-sky-300' : 'border-transparent text-slate-400 hover:text-slate-200'}`}>
-              <Icon size={14} />{label}
-            </button>
-          ))}
-        </nav>
-
-        <div className="flex-1 space-y-6 overflow-y-auto px-6 py-5">
-          {tab === 'GENERAL' && (
-            <>
-              <CustomerSection customers={customers} draft={draft} update={update} />
-              <DeviceSection draft={draft} update={update} />
-            </>
-          )}
-          {tab === 'CHECKLIST' && (
-            <>
-              <InspectionChecklist checklist={draft.checklist} onChange={(checklist) => update({ checklist })} />
-              <section className="space-y-2">
-                <h3 className={sectionTitleClass}>Accesorios Recibidos en Taller</h3>
-                <div className="grid grid-cols-2 gap-2 sm:grid-cols-3">
-                  {ACCESSORIES.map(({ key, label }) => (
-                    <label key={key} className="flex items-center gap-2 rounded-lg border border-slate-700 bg-slate-950 px-3 py-2 text-sm">
-                      <input type="checkbox" checked={draft.accessories[key]}
-                        onChange={(e) => update({ accessories: { ...draft.accessories, [key]: e.target.checked } })} />
-                      {label}
-                    </label>
-                  ))}
-                </div>
-              </section>
-            </>
-          )}
-          {tab === 'SECURITY' && (
-            <div className="grid gap-6 md:grid-cols-2">
-              <section className="space-y-3">
-                <h3 className={sectionTitleClass}>Clave / Patrón de Desbloqueo</h3>
-                <div className="grid grid-cols-4 gap-1">
-                  {SECURITY_TYPES.map(({ type, label }) => (
-                    <button key={type} type="button" onClick={() => update({ security_type: type })}
-                      className={`rounded-lg px-2 py-1.5 text-xs font-medium ${draft.security_type === type ? 'bg-sky-600 text-white' : 'bg-slate-800 text-slate-300 hover:bg-slate-700'}`}>
-                      {label}
-                    </button>
-                  ))}
-                </div>
-                {(draft.security_type === 'PIN' || draft.security_type === 'PASSWORD') && (
-                  <input className={inputClass} value={draft.security_code}
-                    placeholder={draft.security_type === 'PIN' ? 'Ej. 1234, 0852' : 'Contraseña alfanumérica'}
-                    onChange={(e) => update({ security_code: e.target.value })} />
-                )}
-                {draft.security_type === 'PATTERN' && (
-                  <UnlockPatternPad value={draft.security_pattern} onChange={(security_pattern) => update({ security_pattern })} />
-                )}
-              </section>
-              <section className="space-y-3">
-                <h3 className={sectionTitleClass}>Firma Digital del Cliente</h3>
-                <SignaturePad value={draft.customer_signature} onChange={(customer_signature) => update({ customer_signature })} />
-              </section>
-            </div>
-          )}
-          {tab === 'FINANCES' && (
-            <FinancesTab draft={draft} update={update} storedOrder={initialOrder} collected={collected}
-              currencySymbol={currencySymbol} problem={financeProblem} />
-          )}
-        </div>
-
-        {saveError && (
-          <p role="alert" data-testid="order-save-error" className="mx-6 mb-2 rounded-lg border border-rose-500/40 bg-rose-500/10 px-3 py-2 text-xs text-rose-200">
-            {saveError}
-          </p>
+      <div className="flex-1 space-y-6 overflow-y-auto px-6 py-5">
+        {tab === 'GENERAL' && (
+          <>
+            <CustomerSection customers={customers} draft={draft} update={update} />
+            <DeviceSection draft={draft} update={update} />
+          </>
         )}
-        <footer className="flex flex-wrap items-center justify-between gap-3 border-t border-slate-800 px-6 py-4">
-          <label className="flex items-center gap-2 text-xs text-slate-300">
-            <input type="checkbox" checked={askPrint} onChange={(e) => setAskPrint(e.target.checked)} />
-            Preguntar si deseo imprimir ticket térmico al guardar
-          </label>
-          <div className="flex gap-2">
-            <button type="button" className="rounded-lg bg-slate-800 px-4 py-2 text-sm hover:bg-slate-700" onClick={onClose}>Cancelar</button>
-            <button type="submit" disabled={saving} className="rounded-lg bg-sky-600 px-4 py-2 text-sm font-semibold text-white hover:bg-sky-500 disabled:opacity-60">
-              {isEdit ? 'Actualizar Orden' : 'Registrar e Ingresar Orden'}
-            </button>
+        {tab === 'CHECKLIST' && (
+          <>
+            <InspectionChecklist checklist={draft.checklist} onChange={(checklist) => update({ checklist })} />
+            <section className="space-y-2">
+              <h3 className={sectionTitleClass}>Accesorios Recibidos en Taller</h3>
+              <div className="grid grid-cols-2 gap-2 sm:grid-cols-3">
+                {ACCESSORIES.map(({ key, label }) => (
+                  <label key={key} className="flex items-center gap-2 rounded-lg border border-slate-700 bg-slate-950 px-3 py-2 text-sm">
+                    <input type="checkbox" checked={draft.accessories[key]}
+                      onChange={(e) => update({ accessories: { ...draft.accessories, [key]: e.target.checked } })} />
+                    {label}
+                  </label>
+                ))}
+              </div>
+            </section>
+          </>
+        )}
+        {tab === 'SECURITY' && (
+          <div className="grid gap-6 md:grid-cols-2">
+            <section className="space-y-3">
+              <h3 className={sectionTitleClass}>Clave / Patrón de Desbloqueo</h3>
+              <div className="grid grid-cols-4 gap-1">
+                {SECURITY_TYPES.map(({ type, label }) => (
+                  <button key={type} type="button" onClick={() => update({ security_type: type })}
+                    className={`rounded-lg px-2 py-1.5 text-xs font-medium ${draft.security_type === type ? 'bg-sky-600 text-white' : 'bg-slate-800 text-slate-300 hover:bg-slate-700'}`}>
+                    {label}
+                  </button>
+                ))}
+              </div>
+              {(draft.security_type === 'PIN' || draft.security_type === 'PASSWORD') && (
+                <input className={inputClass} value={draft.security_code}
+                  placeholder={draft.security_type === 'PIN' ? 'Ej. 1234, 0852' : 'Contraseña alfanumérica'}
+                  onChange={(e) => update({ security_code: e.target.value })} />
+              )}
+              {draft.security_type === 'PATTERN' && (
+                <UnlockPatternPad value={draft.security_pattern} onChange={(security_pattern) => update({ security_pattern })} />
+              )}
+            </section>
+            <section className="space-y-3">
+              <h3 className={sectionTitleClass}>Firma Digital del Cliente</h3>
+              <SignaturePad value={draft.customer_signature} onChange={(customer_signature) => update({ customer_signature })} />
+            </section>
           </div>
-        </footer>
+        )}
+        {tab === 'FINANCES' && (
+          <FinancesTab draft={draft} update={update} storedOrder={initialOrder} collected={collected}
+            currencySymbol={currencySymbol} problem={financeProblem} />
+        )}
+      </div>
+
+      {saveError && (
+        <p role="alert" data-testid="order-save-error" className="mx-6 mb-2 rounded-lg border border-rose-500/40 bg-rose-500/10 px-3 py-2 text-xs text-rose-200">
+          {saveError}
+        </p>
+      )}
+      <footer className="flex flex-wrap items-center justify-between gap-3 border-t border-slate-800 px-6 py-4">
+        <label className="flex items-center gap-2 text-xs text-slate-300">
+          <input type="checkbox" checked={askPrint} onChange={(e) => setAskPrint(e.target.checked)} />
+          Preguntar si deseo imprimir ticket térmico al guardar
+        </label>
+        <div className="flex gap-2">
+          <button type="button" className="rounded-lg bg-slate-800 px-4 py-2 text-sm hover:bg-slate-700" onClick={onClose}>Cancelar</button>
+          <button type="submit" disabled={saving} className="rounded-lg bg-sky-600 px-4 py-2 text-sm font-semibold text-white hover:bg-sky-500 disabled:opacity-60">
+            {isEdit ? 'Actualizar Orden' : 'Registrar e Ingresar Orden'}
+          </button>
+        </div>
+      </footer>
     </DialogShell>
   );
 }

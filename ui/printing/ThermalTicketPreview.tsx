@@ -1,6 +1,6 @@
 // The on-screen service ticket of one work order, printed silently through the host or
 // through the browser's print dialog.
-import { AlertCircle, CheckCircle2, Loader2, Printer, X, Zap } from 'lucide-react';
+import { AlertCircle, CheckCircle2, Loader2, Printer, Zap } from 'lucide-react';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import type { Customer, WorkOrder, WorkshopSettings } from '../store/types';
 import { isHost } from '../host/detect';
@@ -11,6 +11,7 @@ import { customerDetail } from './serviceReceipt';
 import { BAR_STRIP, previewAccessText, printSuccessText } from './ticketPreviewText';
 import './print.css';
 import { DialogShell } from '../shared/DialogShell';
+import { DialogHead } from '../shared/DialogHead';
 
 export interface ThermalTicketPreviewProps {
   order: WorkOrder;
@@ -96,124 +97,115 @@ export function ThermalTicketPreview({ order, settings, customer, onClose }: The
 
   return (
     <DialogShell layerClassName="print-overlay" level="over" cardClassName="print-card flex max-w-[512px] flex-col overflow-hidden">
-        <div className="print-hidden no-print space-y-3 border-b border-slate-800 p-4">
-          <div className="flex items-start justify-between gap-2">
-            <div className="flex items-start gap-2">
-              <Printer size={20} className="mt-0.5 text-sky-300" />
-              <div>
-                <p className="flex items-center gap-2 font-bold">
-                  Comprobante Térmico POS
-                  {inHost && <span className="rounded bg-sky-600/30 px-1.5 py-0.5 text-[10px] text-sky-200">{words.native}</span>}
-                </p>
-                <p className="text-xs text-slate-400">
-                  Orden {order.order_number} • Impresora: {settings.thermal_printer_name || words.defaultPrinter}
-                </p>
-              </div>
-            </div>
-            <button type="button" title="Cerrar" onClick={onClose} className="rounded p-1 text-slate-400 hover:bg-slate-800"><X size={18} /></button>
+      <div className="print-hidden no-print space-y-3 border-b border-slate-800 p-4">
+        <DialogHead onClose={onClose} className="items-start gap-2" icon={<Printer size={20} className="mt-0.5 text-sky-300" />}
+          titleClassName="flex items-center gap-2 font-bold" title={<>
+            Comprobante Térmico POS
+            {inHost && <span className="rounded bg-sky-600/30 px-1.5 py-0.5 text-[10px] text-sky-200">{words.native}</span>}
+          </>}
+          subtitle={`Orden ${order.order_number} • Impresora: ${settings.thermal_printer_name || words.defaultPrinter}`} />
+        <div className="flex flex-wrap items-center gap-2">
+          <div className="flex overflow-hidden rounded-lg border border-slate-700">
+            {['58mm', '80mm'].map((width) => (
+              <button key={width} type="button" onClick={() => setWidthText(width)} data-testid={`ticket-width-${width}`}
+                className={`px-3 py-1 text-xs ${widthText === width ? 'bg-sky-600 text-white' : 'bg-slate-900 text-slate-300 hover:bg-slate-800'}`}>
+                {width}
+              </button>
+            ))}
           </div>
-          <div className="flex flex-wrap items-center gap-2">
-            <div className="flex overflow-hidden rounded-lg border border-slate-700">
-              {['58mm', '80mm'].map((width) => (
-                <button key={width} type="button" onClick={() => setWidthText(width)} data-testid={`ticket-width-${width}`}
-                  className={`px-3 py-1 text-xs ${widthText === width ? 'bg-sky-600 text-white' : 'bg-slate-900 text-slate-300 hover:bg-slate-800'}`}>
-                  {width}
-                </button>
+          <button type="button" disabled={printing} onClick={silentPrint} data-testid="silent-print-btn"
+            title="Envía el ticket directamente a la impresora térmica sin abrir cuadros de diálogo"
+            className="flex items-center gap-1 rounded-lg bg-sky-600 px-3 py-1 text-xs font-semibold text-white hover:bg-sky-500 disabled:opacity-60">
+            {printing ? <Loader2 size={14} className="animate-spin" /> : <Zap size={14} />}Impresión Silenciosa
+          </button>
+          <button type="button" onClick={browserPrint} data-testid="browser-print-btn" title={words.printPreviewTitle}
+            className="rounded-lg bg-slate-800 p-1.5 text-slate-200 hover:bg-slate-700">
+            <Printer size={14} />
+          </button>
+          <button type="button" onClick={onClose} data-testid="close-receipt-btn" title="Cerrar comprobante y regresar"
+            className="ml-auto rounded-lg bg-slate-800 px-3 py-1 text-xs hover:bg-slate-700">
+            Cerrar
+          </button>
+        </div>
+      </div>
+      {message && (
+        <div data-testid="ticket-message" role="status"
+          className={`print-hidden no-print flex items-center gap-2 px-4 py-2 text-xs ${message.kind === 'success' ? 'bg-emerald-500/15 text-emerald-200' : 'bg-rose-500/15 text-rose-200'}`}>
+          {message.kind === 'success' ? <CheckCircle2 size={14} /> : <AlertCircle size={14} />}
+          <span className="flex-1">{message.text}</span>
+          <button type="button" className="underline" onClick={() => setMessage(null)}>Cerrar</button>
+        </div>
+      )}
+      <div className="print-scroll flex-1 overflow-y-auto bg-slate-950 p-4">
+        <div id="thermal-receipt" data-testid="thermal-receipt"
+          className={`${is58 ? 'ticket-58mm' : 'ticket-80mm'} mx-auto bg-white p-4 font-mono text-[11px] leading-tight text-black shadow-lg wrap-anywhere`}>
+          <div className="text-center">
+            {logo && <img src={logo} alt="Logo Taller" className="mx-auto mb-1 max-h-12 max-w-[140px] object-contain" />}
+            <p className="font-bold uppercase">{settings.name || 'MI TALLER'}</p>
+            {settings.slogan && <p className="italic">{settings.slogan}</p>}
+            {settings.tax_id && <p>RIF / NIT: {settings.tax_id}</p>}
+            {settings.phone && <p>Telf: {settings.phone}</p>}
+            {settings.address && <p className="text-[9px] text-gray-600">{settings.address}</p>}
+          </div>
+          <Rule />
+          <div className="text-center">
+            <p>COMPROBANTE DE SERVICIO</p>
+            <p className="text-base font-black">{order.order_number}</p>
+            <p>Fecha: {formatLocalDateTime(order.created_at)}</p>
+            <div className="mt-1 flex h-7 items-end justify-center gap-[2px]" aria-hidden="true">
+              {BAR_STRIP.map((bar, i) => (
+                <span key={i} className="bg-black" style={{ height: bar.height, width: bar.width }} />
               ))}
             </div>
-            <button type="button" disabled={printing} onClick={silentPrint} data-testid="silent-print-btn"
-              title="Envía el ticket directamente a la impresora térmica sin abrir cuadros de diálogo"
-              className="flex items-center gap-1 rounded-lg bg-sky-600 px-3 py-1 text-xs font-semibold text-white hover:bg-sky-500 disabled:opacity-60">
-              {printing ? <Loader2 size={14} className="animate-spin" /> : <Zap size={14} />}Impresión Silenciosa
-            </button>
-            <button type="button" onClick={browserPrint} data-testid="browser-print-btn" title={words.printPreviewTitle}
-              className="rounded-lg bg-slate-800 p-1.5 text-slate-200 hover:bg-slate-700">
-              <Printer size={14} />
-            </button>
-            <button type="button" onClick={onClose} data-testid="close-receipt-btn" title="Cerrar comprobante y regresar"
-              className="ml-auto rounded-lg bg-slate-800 px-3 py-1 text-xs hover:bg-slate-700">
-              Cerrar
-            </button>
           </div>
+          <Rule />
+          <p className="font-bold">DATOS DEL CLIENTE:</p>
+          <p>Nombre: {name}</p>
+          <p>Teléfono: {phone}</p>
+          {documentId && <p>Doc. ID: {documentId}</p>}
+          <Rule />
+          <p className="font-bold">EQUIPO EN REPARACIÓN:</p>
+          <p className="font-bold">{order.brand} {order.model}</p>
+          {order.exact_model && <p>Modelo Exacto: {order.exact_model}</p>}
+          {order.imei_or_serial && <p>IMEI/Serial: {order.imei_or_serial}</p>}
+          <p>Color: {order.color}</p>
+          <p>Seguridad: {previewAccessText(order.security_type)}</p>
+          <Rule dotted />
+          <p>Falla Reportada:</p>
+          <p className="italic">{order.reported_issue}</p>
+          <Rule />
+          <p className="font-bold">DETALLE DE COSTOS:</p>
+          {order.labor_price > 0 && <Row label="Mano de Obra / Revisión:">{amount(order.labor_price)}</Row>}
+          {order.parts_total > 0 && <Row label="Repuestos / Materiales:">{amount(order.parts_total)}</Row>}
+          {order.discount > 0 && <Row label="Descuento Aplicado:">-{amount(order.discount)}</Row>}
+          <Row label="TOTAL ESTIMADO:" className="font-bold">{amount(order.total_price)}</Row>
+          <Rule dotted />
+          <Row label="Abono Entregado:" className="text-green-700">{amount(order.advance_payment)}</Row>
+          <Row label="SALDO PENDIENTE:" className="font-bold text-red-700">{amount(order.remaining_balance)}</Row>
+          <Rule />
+          <p className="font-bold">TÉRMINOS Y CONDICIONES:</p>
+          <p>{settings.receipt_disclaimer || '\u00a0'}</p>
+          <p>Garantía: {order.warranty_days} días sobre trabajo realizado. {settings.warranty_terms}</p>
+          <Rule />
+          <div className="text-center">
+            {order.customer_signature ? (
+              <>
+                <img src={order.customer_signature} alt="Firma cliente" className="mx-auto h-10" />
+                <div className="mx-auto w-[160px] border-t border-black" />
+                <p>Firma de Conformidad</p>
+              </>
+            ) : (
+              <>
+                <div className="h-6" />
+                <div className="mx-auto w-[176px] border-t border-black" />
+                <p>Firma del Cliente</p>
+              </>
+            )}
+            <p className="mt-2 text-[8px] text-gray-500">{settings.name || 'QUINTAVELLORO'} — Software Profesional de Reparación</p>
+          </div>
+          <Rule />
         </div>
-        {message && (
-          <div data-testid="ticket-message" role="status"
-            className={`print-hidden no-print flex items-center gap-2 px-4 py-2 text-xs ${message.kind === 'success' ? 'bg-emerald-500/15 text-emerald-200' : 'bg-rose-500/15 text-rose-200'}`}>
-            {message.kind === 'success' ? <CheckCircle2 size={14} /> : <AlertCircle size={14} />}
-            <span className="flex-1">{message.text}</span>
-            <button type="button" className="underline" onClick={() => setMessage(null)}>Cerrar</button>
-          </div>
-        )}
-        <div className="print-scroll flex-1 overflow-y-auto bg-slate-950 p-4">
-          <div id="thermal-receipt" data-testid="thermal-receipt"
-            className={`${is58 ? 'ticket-58mm' : 'ticket-80mm'} mx-auto bg-white p-4 font-mono text-[11px] leading-tight text-black shadow-lg wrap-anywhere`}>
-            <div className="text-center">
-              {logo && <img src={logo} alt="Logo Taller" className="mx-auto mb-1 max-h-12 max-w-[140px] object-contain" />}
-              <p className="font-bold uppercase">{settings.name || 'MI TALLER'}</p>
-              {settings.slogan && <p className="italic">{settings.slogan}</p>}
-              {settings.tax_id && <p>RIF / NIT: {settings.tax_id}</p>}
-              {settings.phone && <p>Telf: {settings.phone}</p>}
-              {settings.address && <p className="text-[9px] text-gray-600">{settings.address}</p>}
-            </div>
-            <Rule />
-            <div className="text-center">
-              <p>COMPROBANTE DE SERVICIO</p>
-              <p className="text-base font-black">{order.order_number}</p>
-              <p>Fecha: {formatLocalDateTime(order.created_at)}</p>
-              <div className="mt-1 flex h-7 items-end justify-center gap-[2px]" aria-hidden="true">
-                {BAR_STRIP.map((bar, i) => (
-                  <span key={i} className="bg-black" style={{ height: bar.height, width: bar.width }} />
-                ))}
-              </div>
-            </div>
-            <Rule />
-            <p className="font-bold">DATOS DEL CLIENTE:</p>
-            <p>Nombre: {name}</p>
-            <p>Teléfono: {phone}</p>
-            {documentId && <p>Doc. ID: {documentId}</p>}
-            <Rule />
-            <p className="font-bold">EQUIPO EN REPARACIÓN:</p>
-            <p className="font-bold">{order.brand} {order.model}</p>
-            {order.exact_model && <p>Modelo Exacto: {order.exact_model}</p>}
-            {order.imei_or_serial && <p>IMEI/Serial: {order.imei_or_serial}</p>}
-            <p>Color: {order.color}</p>
-            <p>Seguridad: {previewAccessText(order.security_type)}</p>
-            <Rule dotted />
-            <p>Falla Reportada:</p>
-            <p className="italic">{order.reported_issue}</p>
-            <Rule />
-            <p className="font-bold">DETALLE DE COSTOS:</p>
-            {order.labor_price > 0 && <Row label="Mano de Obra / Revisión:">{amount(order.labor_price)}</Row>}
-            {order.parts_total > 0 && <Row label="Repuestos / Materiales:">{amount(order.parts_total)}</Row>}
-            {order.discount > 0 && <Row label="Descuento Aplicado:">-{amount(order.discount)}</Row>}
-            <Row label="TOTAL ESTIMADO:" className="font-bold">{amount(order.total_price)}</Row>
-            <Rule dotted />
-            <Row label="Abono Entregado:" className="text-green-700">{amount(order.advance_payment)}</Row>
-            <Row label="SALDO PENDIENTE:" className="font-bold text-red-700">{amount(order.remaining_balance)}</Row>
-            <Rule />
-            <p className="font-bold">TÉRMINOS Y CONDICIONES:</p>
-            <p>{settings.receipt_disclaimer || '\u00a0'}</p>
-            <p>Garantía: {order.warranty_days} días sobre trabajo realizado. {settings.warranty_terms}</p>
-            <Rule />
-            <div className="text-center">
-              {order.customer_signature ? (
-                <>
-                  <img src={order.customer_signature} alt="Firma cliente" className="mx-auto h-10" />
-                  <div className="mx-auto w-[160px] border-t border-black" />
-                  <p>Firma de Conformidad</p>
-                </>
-              ) : (
-                <>
-                  <div className="h-6" />
-                  <div className="mx-auto w-[176px] border-t border-black" />
-                  <p>Firma del Cliente</p>
-                </>
-              )}
-              <p className="mt-2 text-[8px] text-gray-500">{settings.name || 'QUINTAVELLORO'} — Software Profesional de Reparación</p>
-            </div>
-            <Rule />
-          </div>
-        </div>
+      </div>
     </DialogShell>
   );
 }
