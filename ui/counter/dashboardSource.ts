@@ -9,9 +9,7 @@ import { watchTables } from '../store/tableChanges';
 import { offlineDb } from '../store/db';
 import type { CashMovement } from '../store/types';
 import { finishDashboard, MovementFold, OrderFold, type DashboardData } from './dashboardFigures';
-import { inRange, lowestTimeText, readMovementsFrom } from './movementsSince';
-
-const byId = (a: { id: string }, b: { id: string }) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0);
+import { byId, inRange, lowestTimeText, readMovementsFrom } from './movementsSince';
 
 /** The movements read so far: those from `lowest` on (null: all), kept up to date. */
 class MovementRange {

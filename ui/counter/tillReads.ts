@@ -3,7 +3,7 @@
 // one read of them all would hold the page (the lock screen's PIN entry included) for seconds.
 import { offlineDb } from '../store/db';
 import { readAllInChunks } from '../store/readInChunks';
-import type { CashClosing, CashMovement, InventoryItem } from '../store/types';
+import type { CashClosing, InventoryItem } from '../store/types';
 
 /**
  * Records per slice of a whole-table read. Measured on the dashboard at 60,000 orders and 100,000
@@ -38,11 +38,6 @@ export async function readPartsWithCode(code: string): Promise<InventoryItem[]> 
     console.error('Error loading inventory:', error);
     return [];
   }
-}
-
-/** Every cash movement in key order. Rejects when the table cannot be read. */
-export function readAllCashMovements(): Promise<CashMovement[]> {
-  return readAllInChunks(offlineDb.cash_movements, SLICE);
 }
 
 /** Every cash closing. Rejects when the table cannot be read. */
