@@ -3,7 +3,7 @@
 import { ArrowRight, Search, X } from 'lucide-react';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import type { Customer, Device, InventoryItem, WorkOrder } from '../store/types';
-import { EMPTY_RESULTS, GlobalSearchRunner, type SearchGroup, type SearchResults } from './globalSearch';
+import { EMPTY_RESULTS, GlobalSearchRunner, warmSearch, type SearchGroup, type SearchResults } from './globalSearch';
 
 export interface GlobalSearchDialogProps {
   isOpen: boolean;
@@ -55,6 +55,7 @@ export function GlobalSearchDialog(props: GlobalSearchDialogProps) {
       setQuery('');
       return;
     }
+    warmSearch();
     const timer = window.setTimeout(() => inputRef.current?.focus(), SEARCH_FOCUS_DELAY_MS);
     return () => window.clearTimeout(timer);
   }, [isOpen]);

@@ -19,7 +19,7 @@ export class TableMirror<T extends { id: string }> {
   private records: Map<string, T> | null = null;
   /** False once a new key went to the end of the copy. */
   private ordered = true;
-  private reading: Promise<ReadonlyMap<string, T>> | null = null;
+  private reading: Promise<Map<string, T>> | null = null;
   private pending: TableChanges = new Map();
   private stopWatching: (() => void) | null = null;
   private readonly listeners = new Set<MirrorListener>();
@@ -41,23 +41,22 @@ export class TableMirror<T extends { id: string }> {
     return [...this.records.values()];
   }
 
-  /** The whole table, read once per session (again only after a failed read). */
-  read(): Promise<ReadonlyMap<string, T>> {
-    if (this.records) return Promise.resolve(this.records);
-    this.stopWatching ??= watchTables([this.tableName], (changes) => void this.changed(changes));
-    this.reading ??= this.readWhole().then(
-      (records) => {
+  /**
+   * The whole table, read once per session (again only after a failed read), with every change
+   * already notified applied.
+   */
+  async read(): Promise<ReadonlyMap<string, T>> {
+    if (!this.records) {
+      this.stopWatching ??= watchTables([this.tableName], (changes) => this.changed(changes));
+      this.reading ??= this.readWhole().finally(() => { this.reading = null; });
+      const records = await this.reading;
+      if (!this.records) {
         this.records = records;
-        this.reading = null;
-        void this.catchUp();
-        return records;
-      },
-      (error) => {
-        this.reading = null;
-        throw error;
-      },
-    );
-    return this.reading;
+        this.ordered = true;
+      }
+    }
+    await this.catchUp();
+    return this.records!;
   }
 
   /** Listens to the copy's changes; returns the stop. */
@@ -82,17 +81,21 @@ export class TableMirror<T extends { id: string }> {
     return records;
   }
 
-  private async changed(changes: TableChanges): Promise<void> {
+  private changed(changes: TableChanges): void {
     mergeChanges(this.pending, changes);
     // Changes met during the whole read are applied once it has ended.
-    if (this.records) await this.catchUp();
+    if (this.records) void this.catchUp();
   }
 
-  private catchingUp = false;
+  private catchingUp: Promise<void> | null = null;
 
-  private async catchUp(): Promise<void> {
-    if (this.catchingUp) return;
-    this.catchingUp = true;
+  /** Applies the changes notified so far; a call while they are being applied waits for the same run. */
+  private catchUp(): Promise<void> {
+    this.catchingUp ??= this.applyPending().finally(() => { this.catchingUp = null; });
+    return this.catchingUp;
+  }
+
+  private async applyPending(): Promise<void> {
     try {
       while (this.records && this.pending.size > 0) {
         const change = this.pending.get(this.tableName);
@@ -115,8 +118,6 @@ export class TableMirror<T extends { id: string }> {
       }
     } catch (error) {
       console.error(`[Store] Error actualizando la copia de ${this.tableName}:`, error);
-    } finally {
-      this.catchingUp = false;
     }
   }
 }
