@@ -137,11 +137,10 @@ export class OrderListSource {
   private async start(): Promise<void> {
     this.started = true;
     try {
-      const wholeRead = Promise.all([mirrors.work_orders.read(), mirrors.customers.read()]);
-      wholeRead.catch(() => undefined);
+      // The newest rows first, alone: the whole read would only slow them down.
       const first = await readNewestOrders();
       if (!this.data) this.publish(first);
-      const [orders, customers] = await wholeRead;
+      const [orders, customers] = await Promise.all([mirrors.work_orders.read(), mirrors.customers.read()]);
       this.publish(wholeList(orders.values(), customers));
       mirrors.work_orders.subscribe((change) => this.ordersChanged(change));
       mirrors.customers.subscribe((change) => this.customersChanged(change));
