@@ -56,33 +56,62 @@ const MIRRORED: Partial<Record<SearchGroup, TableMirror<{ id: string }>>> = {
   parts: mirrors.inventory,
 };
 
-/** Starts reading the searched tables, so the first search finds them in memory. */
-export function warmSearch(): void {
-  for (const mirror of Object.values(MIRRORED)) mirror.read().catch(() => undefined);
+
+/** Joins a record's searched fields; no typed text holds it, so no match spans two fields. */
+const FIELD_BREAK = '\u0000';
+
+/** A group's records in key order with their searched fields lower-cased and joined. */
+interface SearchIndex {
+  records: object[];
+  texts: string[];
 }
 
-/** Each record's searched fields, lower-cased, kept while the record is. */
-const lowered = new WeakMap<object, string[]>();
+/** Each group's index, or the one being built, with the version of the copy it is built from. */
+const indexes = new Map<SearchGroup, { copy: ReadonlyMap<string, object>; version: number; index: Promise<SearchIndex> }>();
 
-function loweredFields(record: object, fields: readonly string[]): string[] {
-  let texts = lowered.get(record);
-  if (!texts) {
-    const values = record as Record<string, unknown>;
-    texts = fields.map((field) => (typeof values[field] === 'string' ? (values[field] as string).toLowerCase() : ''));
-    lowered.set(record, texts);
+/** Records lower-cased per slice while an index is built, so the page can paint between slices. */
+const INDEX_SLICE = 5000;
+
+async function buildIndex(spec: GroupSpec, records: object[]): Promise<SearchIndex> {
+  const texts: string[] = [];
+  for (let at = 0; at < records.length; at += INDEX_SLICE) {
+    if (at > 0) await new Promise((resolve) => setTimeout(resolve, 0));
+    for (const record of records.slice(at, at + INDEX_SLICE)) {
+      const values = record as Record<string, unknown>;
+      texts.push(spec.fields.map((field) => (typeof values[field] === 'string' ? (values[field] as string) : '')).join(FIELD_BREAK).toLowerCase());
+    }
   }
-  return texts;
+  return { records, texts };
 }
+
+async function indexOf(spec: GroupSpec, mirror: TableMirror<{ id: string }>): Promise<SearchIndex> {
+  const copy = await mirror.read();
+  const known = indexes.get(spec.group);
+  if (known && known.copy === copy && known.version === mirror.version) return known.index;
+  const index = buildIndex(spec, mirror.inKeyOrder());
+  indexes.set(spec.group, { copy: mirror.current!, version: mirror.version, index });
+  return index;
+}
+
+/** Starts reading and indexing the searched tables, so the first search finds them in memory. */
+export function warmSearch(): void {
+  for (const spec of SEARCH_GROUPS) {
+    const mirror = MIRRORED[spec.group];
+    if (mirror) indexOf(spec, mirror).catch(() => undefined);
+  }
+}
+
+const holds = (text: string, needle: string) =>
+  needle.includes(FIELD_BREAK) ? text.split(FIELD_BREAK).some((field) => field.includes(needle)) : text.includes(needle);
 
 const scanTable: GroupScanner = async (spec, needle, cancelled) => {
   const mirror = MIRRORED[spec.group];
   if (mirror) {
-    await mirror.read();
+    const { records, texts } = await indexOf(spec, mirror);
     if (cancelled()) return null;
     const hits: object[] = [];
-    for (const record of mirror.inKeyOrder()) {
-      if (loweredFields(record, spec.fields).some((text) => text.includes(needle))) hits.push(record);
-      if (hits.length >= spec.limit) break;
+    for (let i = 0; i < texts.length && hits.length < spec.limit; i += 1) {
+      if (holds(texts[i], needle)) hits.push(records[i]);
     }
     return hits;
   }

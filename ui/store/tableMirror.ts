@@ -17,6 +17,8 @@ export type MirrorListener = (change: TableChange) => void;
 
 export class TableMirror<T extends { id: string }> {
   private records: Map<string, T> | null = null;
+  /** Goes up with every change of the copy, so what is built from it knows when to build again. */
+  version = 0;
   /** False once a new key went to the end of the copy. */
   private ordered = true;
   private reading: Promise<Map<string, T>> | null = null;
@@ -53,6 +55,7 @@ export class TableMirror<T extends { id: string }> {
       if (!this.records) {
         this.records = records;
         this.ordered = true;
+        this.version += 1;
       }
     }
     await this.catchUp();
@@ -114,6 +117,7 @@ export class TableMirror<T extends { id: string }> {
             else this.records!.delete(key);
           });
         }
+        this.version += 1;
         for (const listener of this.listeners) listener(change);
       }
     } catch (error) {
