@@ -42,6 +42,18 @@ const MOVEMENTS = [
   movement('m12', 'REPAIR_PAYMENT', 6, '2026-12-17T21:00:00-05:00'),
 ];
 
+/** Stores a record straight into IndexedDB, as another program on the same profile would. */
+const putPastDexie = (store: string, record: object) => new Promise<void>((resolve, reject) => {
+  const open = indexedDB.open(offlineDb.name);
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const tx = open.result.transaction(store, 'readwrite');
+    tx.objectStore(store).put(record);
+    tx.oncomplete = () => { open.result.close(); resolve(); };
+    tx.onerror = () => reject(tx.error);
+  };
+});
+
 async function wholeFigures(start: number) {
   const data = prepareDashboard(await offlineDb.work_orders.toArray(), await offlineDb.cash_movements.toArray(), await offlineDb.inventory.toArray());
   return { period: periodFigures(data, start), standing: data.standing };
@@ -76,6 +88,8 @@ describe('dashboard figures through the index', () => {
     ['an order delivered', () => offlineDb.work_orders.update('o1', { status: 'DELIVERED', delivered_at: '2026-12-18T02:00:00.000Z' })],
     ['a part sold out', () => offlineDb.inventory.update('p1', { stock: 0 })],
     ['the movements emptied', () => offlineDb.cash_movements.clear()],
+    ['a sale stored past Dexie, which sends no notice', () => putPastDexie('cash_movements', movement('m21', 'DIRECT_SALE', 11, '2026-12-18T01:00:00.000Z'))],
+    ['an order stored past Dexie', () => putPastDexie('work_orders', order('o9', { status: 'READY', remaining_balance: 8 }))],
   ];
 
   it.each(changes)('after %s, showing again gives the whole tables\' figures', async (_name, change) => {

@@ -57,6 +57,16 @@ class MovementRange {
     this.changed();
   }
 
+  /** Reads the range again when it holds another number of movements than stored (a write past Dexie). */
+  verify(): Promise<void> {
+    return this.enqueue(async () => {
+      if (this.lowest === undefined) return;
+      const table = offlineDb.cash_movements;
+      const count = await (this.lowest === null ? table.count() : table.where('created_at').aboveOrEqual(this.lowest).count());
+      if (count !== this.records.size) await this.apply('all');
+    });
+  }
+
   reset(): void {
     this.stop?.();
     this.stop = null;
@@ -86,6 +96,8 @@ export class DashboardSource {
    */
   async read(start: number): Promise<DashboardData> {
     this.watch();
+    // Writes made past Dexie send no notice: a copy whose count is off is read again.
+    await Promise.all([mirrors.work_orders.verify(), mirrors.inventory.verify(), this.movements.verify()]).catch(() => undefined);
     const lowest = lowestTimeText(start);
     const known = this.peek(start);
     if (known) return known;

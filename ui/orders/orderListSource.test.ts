@@ -84,3 +84,24 @@ describe('the session list after changes', () => {
     stop();
   });
 });
+
+it('an order stored past Dexie, which sends no notice, shows at the next showing of the list', async () => {
+  const source = new OrderListSource();
+  let data: OrderListData | null = null;
+  const leave = source.subscribe((read) => { data = read; }, (error) => { throw error; });
+  await vi.waitFor(() => expect(data?.complete).toBe(true));
+  leave();
+  await new Promise<void>((resolve, reject) => {
+    const open = indexedDB.open(offlineDb.name);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const tx = open.result.transaction('work_orders', 'readwrite');
+      tx.objectStore('work_orders').put(order('o12', '2027-02-02T00:00:00.000Z'));
+      tx.oncomplete = () => { open.result.close(); resolve(); };
+    };
+  });
+  const stop = source.subscribe((read) => { data = read; }, (error) => { throw error; });
+  const expected = await wholeReading();
+  await vi.waitFor(() => expect(shown(data!)).toEqual(expected));
+  stop();
+});

@@ -118,6 +118,8 @@ export class OrderListSource {
     this.errorListeners.add(onError);
     if (this.data) listener(this.data);
     if (!this.started) void this.start();
+    // Writes made past Dexie send no notice: at each showing a copy whose count is off is read again.
+    else void Promise.all([mirrors.work_orders.verify(), mirrors.customers.verify()]).catch(() => undefined);
     return () => {
       this.listeners.delete(listener);
       this.errorListeners.delete(onError);

@@ -62,6 +62,19 @@ export class TableMirror<T extends { id: string }> {
     return this.records!;
   }
 
+  /**
+   * Reads the table again when it holds another number of records than the copy: a write made
+   * past Dexie (straight into IndexedDB) sends no notice.
+   */
+  async verify(): Promise<void> {
+    if (!this.records) return;
+    const count = await this.table().count();
+    if (this.records && count !== this.records.size) {
+      mergeChanges(this.pending, new Map([[this.tableName, 'all']]));
+      await this.catchUp();
+    }
+  }
+
   /** Listens to the copy's changes; returns the stop. */
   subscribe(listener: MirrorListener): () => void {
     this.listeners.add(listener);
