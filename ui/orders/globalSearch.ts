@@ -1,13 +1,11 @@
 // The global search: one text looked for, as a case-insensitive substring, in work orders,
 // customers, spare parts and catalogue models, each group walked in key order up to its limit.
-// Orders, customers and parts are looked through in the session's copies of their tables (read
-// when the palette opens, if no screen has read them yet), each record's searched fields
-// lower-cased once; the catalogue, which never changes, is walked in the database.
+// Each group is looked through in the session's copy of its table (read when the palette opens,
+// if no screen has read it yet), each record's searched fields lower-cased once per change.
 // A search started later supersedes every earlier one: an earlier walk stops at its next slice
 // and none of its results is shown after a later search began.
 import type { Table } from 'dexie';
 import { offlineDb } from '../store/db';
-import { findInChunks } from '../store/readInChunks';
 import { catalogLoaded } from '../store/seed';
 import { mirrors, type TableMirror } from '../store/tableMirror';
 import type { Customer, Device, InventoryItem, WorkOrder } from '../store/types';
@@ -50,10 +48,11 @@ export function recordMatches(record: object, fields: readonly string[], needle:
 /** Walks one group's table; null when the walk was called off. */
 export type GroupScanner = (spec: GroupSpec, needle: string, cancelled: () => boolean) => Promise<object[] | null>;
 
-const MIRRORED: Partial<Record<SearchGroup, TableMirror<{ id: string }>>> = {
+const MIRRORED: Record<SearchGroup, TableMirror<{ id: string }>> = {
   orders: mirrors.work_orders,
   customers: mirrors.customers,
   parts: mirrors.inventory,
+  devices: mirrors.devices,
 };
 
 
@@ -84,7 +83,10 @@ async function buildIndex(spec: GroupSpec, records: object[]): Promise<SearchInd
   return { records, texts };
 }
 
-async function indexOf(spec: GroupSpec, mirror: TableMirror<{ id: string }>): Promise<SearchIndex> {
+async function indexOf(spec: GroupSpec): Promise<SearchIndex> {
+  // At a first start the catalogue may still be going into its table: read it once it is whole.
+  if (spec.group === 'devices') await catalogLoaded().catch(() => undefined);
+  const mirror = MIRRORED[spec.group];
   const copy = await mirror.read();
   const known = indexes.get(spec.group);
   if (known && known.copy === copy && known.version === mirror.version) return known.index;
@@ -95,29 +97,20 @@ async function indexOf(spec: GroupSpec, mirror: TableMirror<{ id: string }>): Pr
 
 /** Starts reading and indexing the searched tables, so the first search finds them in memory. */
 export function warmSearch(): void {
-  for (const spec of SEARCH_GROUPS) {
-    const mirror = MIRRORED[spec.group];
-    if (mirror) indexOf(spec, mirror).catch(() => undefined);
-  }
+  for (const spec of SEARCH_GROUPS) indexOf(spec).catch(() => undefined);
 }
 
 const holds = (text: string, needle: string) =>
   needle.includes(FIELD_BREAK) ? text.split(FIELD_BREAK).some((field) => field.includes(needle)) : text.includes(needle);
 
 const scanTable: GroupScanner = async (spec, needle, cancelled) => {
-  const mirror = MIRRORED[spec.group];
-  if (mirror) {
-    const { records, texts } = await indexOf(spec, mirror);
-    if (cancelled()) return null;
-    const hits: object[] = [];
-    for (let i = 0; i < texts.length && hits.length < spec.limit; i += 1) {
-      if (holds(texts[i], needle)) hits.push(records[i]);
-    }
-    return hits;
+  const { records, texts } = await indexOf(spec);
+  if (cancelled()) return null;
+  const hits: object[] = [];
+  for (let i = 0; i < texts.length && hits.length < spec.limit; i += 1) {
+    if (holds(texts[i], needle)) hits.push(records[i]);
   }
-  // At a first start the catalogue may still be going into its table: read it once it is whole.
-  await catalogLoaded().catch(() => undefined);
-  return findInChunks(spec.table(), (record) => recordMatches(record, spec.fields, needle), spec.limit, cancelled);
+  return hits;
 };
 
 export class GlobalSearchRunner {

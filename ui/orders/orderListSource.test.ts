@@ -6,7 +6,7 @@ import { SAMPLE_WORK_ORDER } from '../store/defaults';
 import { resetMirrors } from '../store/tableMirror';
 import type { Customer, WorkOrder } from '../store/types';
 import { countByStatus, entryOf, newestFirst } from './orderListLogic';
-import { OrderListSource, readNewestOrders, type OrderListData } from './orderListSource';
+import { OrderListSource, readNewestOrders, readOrderCounts, type OrderListData } from './orderListSource';
 import { CHIP_STATUSES } from './statusStyles';
 
 const order = (id: string, created_at: unknown, changes: Partial<WorkOrder> = {}): WorkOrder =>
@@ -51,9 +51,10 @@ describe('newest orders through the indexes', () => {
     const first = await readNewestOrders(limit);
     expect(first.entries.map(rowOf)).toEqual(whole.rows.slice(0, first.entries.length));
     expect(first.entries.length).toBe(Math.min(limit, 5));
-    expect(first.total).toBe(whole.total);
-    for (const status of CHIP_STATUSES) expect(first.counts.get(status) ?? 0).toBe(whole.counts.get(status) ?? 0);
     expect(first.complete).toBe(false);
+    const counts = await readOrderCounts();
+    expect(counts.total).toBe(whole.total);
+    for (const status of CHIP_STATUSES) expect(counts.counts.get(status) ?? 0).toBe(whole.counts.get(status) ?? 0);
   });
 });
 

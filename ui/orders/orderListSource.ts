@@ -1,5 +1,5 @@
 // The order list's data for the session: the newest orders first, straight from the `created_at`
-// index (what the screen shows first), the counts from the `status` index, then every order from
+// index (what the screen shows first), then the counts from the `status` index, then every order from
 // the session's copies of the two tables; after that each change of an order or a customer moves
 // only the rows it touches. The list stays in memory when the screen is left, so coming back
 // shows it at once.
@@ -23,24 +23,28 @@ export interface OrderListData {
 export const FIRST_ROWS = 100;
 
 /**
- * The newest `limit` orders in the list's order, with their customers, and the counts of the
- * chip statuses and of all orders, read through the indexes. Orders without a time sort last in
- * the list, so none of them is among the first.
+ * The newest `limit` orders in the list's order, with their customers, read through the
+ * `created_at` index. Orders without a time sort last in the list, so none of them is among the
+ * first. No counts yet (they come from readOrderCounts).
  */
 export async function readNewestOrders(limit = FIRST_ROWS): Promise<OrderListData> {
-  const [newest, total, ...chipCounts] = await Promise.all([
-    offlineDb.work_orders.orderBy('created_at').reverse().limit(limit).toArray(),
-    offlineDb.work_orders.count(),
-    ...CHIP_STATUSES.map((status) => offlineDb.work_orders.where('status').equals(status).count()),
-  ]);
+  const newest = await offlineDb.work_orders.orderBy('created_at').reverse().limit(limit).toArray();
   // Times that are no text, or empty text, are read as none: they sort last.
   const timed = newest.filter((order) => typeof order.created_at === 'string' && order.created_at !== '');
   const customerIds = [...new Set(timed.map((order) => order.customer_id).filter((id) => typeof id === 'string' && id !== ''))];
   const customers = await offlineDb.customers.bulkGet(customerIds);
   const byId = new Map(customers.filter((customer): customer is Customer => !!customer).map((customer) => [customer.id, customer]));
   const entries = timed.map((order) => entryOf(order, byId.get(order.customer_id))).sort(newestFirst);
-  const counts = new Map(CHIP_STATUSES.map((status, i) => [status, chipCounts[i]]));
-  return { entries, counts, total, complete: false };
+  return { entries, counts: new Map(), total: 0, complete: false };
+}
+
+/** The counts of the chip statuses and of all orders, from the `status` index and the table. */
+export async function readOrderCounts(): Promise<Pick<OrderListData, 'counts' | 'total'>> {
+  const [total, ...chipCounts] = await Promise.all([
+    offlineDb.work_orders.count(),
+    ...CHIP_STATUSES.map((status) => offlineDb.work_orders.where('status').equals(status).count()),
+  ]);
+  return { counts: new Map(CHIP_STATUSES.map((status, i) => [status, chipCounts[i]])), total };
 }
 
 /** Every order with its customer, newest first, from the two tables' copies. */
@@ -139,9 +143,11 @@ export class OrderListSource {
   private async start(): Promise<void> {
     this.started = true;
     try {
-      // The newest rows first, alone: the whole read would only slow them down.
+      // The newest rows first, alone (counting and the whole read would only slow them down), then the counts.
       const first = await readNewestOrders();
       if (!this.data) this.publish(first);
+      const counts = await readOrderCounts();
+      if (this.data && !this.data.complete) this.publish({ ...this.data, ...counts });
       const [orders, customers] = await Promise.all([mirrors.work_orders.read(), mirrors.customers.read()]);
       this.publish(wholeList(orders.values(), customers));
       mirrors.work_orders.subscribe((change) => this.ordersChanged(change));

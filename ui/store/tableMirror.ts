@@ -7,7 +7,7 @@ import type { Table } from 'dexie';
 import { offlineDb } from './db';
 import { forEachChunk } from './readInChunks';
 import { mergeChanges, watchTables, type TableChange, type TableChanges } from './tableChanges';
-import type { CashMovement, Customer, InventoryItem, WorkOrder } from './types';
+import type { CashMovement, Customer, Device, InventoryItem, WorkOrder } from './types';
 
 /** Records per slice of the whole read (measured: 1,000 keeps every slice's task short). */
 const SLICE = 1000;
@@ -145,6 +145,7 @@ export const mirrors = {
   customers: new TableMirror<Customer>('customers', () => offlineDb.customers),
   cash_movements: new TableMirror<CashMovement>('cash_movements', () => offlineDb.cash_movements),
   inventory: new TableMirror<InventoryItem>('inventory', () => offlineDb.inventory),
+  devices: new TableMirror<Device>('devices', () => offlineDb.devices),
 };
 
 /** Forgets every copy (tests). */
