@@ -23,3 +23,4 @@ fi
 trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
 node --experimental-websocket bench/host/host_bench.mjs
 node --experimental-websocket bench/host/side_by_side.mjs
+node --experimental-websocket bench/host/screens_side_by_side.mjs

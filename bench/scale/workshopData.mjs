@@ -4,11 +4,23 @@
 /**
  * Fills the open page's database (the interface must have created it): `customers` customers,
  * `orders` work orders (every fifth RECEIVED, the others DELIVERED), `queued` queued changes,
- * `technicians` technician accounts, the administrator PIN `adminPin`, setup done and the PIN lock
- * on; the next reload starts on the lock screen.
+ * `technicians` technician accounts, `movements` cash movements (`perDay`, 36 unless given, each local
+ * day up to today, 10 minutes apart from midnight), `parts` inventory items (every tenth below its minimum stock), the
+ * administrator PIN `adminPin`, setup done and the PIN lock on; the next reload starts on the
+ * lock screen.
  */
 export async function fillWorkshop(page, sizes) {
-  await page.evaluate(async ({ customers, orders, queued, technicians, adminPin }) => {
+  await page.evaluate(fillInPage, sizes);
+  await page.evaluate(() => localStorage.setItem('quintavelloro_initial_setup_completed', 'true'));
+}
+
+/** The same filling as an expression for any page driver (the real host's inspector included). */
+export const fillExpression = (sizes) =>
+  `(${fillInPage})(${JSON.stringify(sizes)}).then(() => { localStorage.setItem('quintavelloro_initial_setup_completed', 'true'); return true; })`;
+
+/** Runs in the page. */
+async function fillInPage({ customers, orders, queued, technicians, adminPin, movements = 0, parts = 0, perDay = 36 }) {
+  {
     const db = await new Promise((resolve, reject) => {
       const request = indexedDB.open('QuintavelloroDB');
       request.onsuccess = () => resolve(request.result);
@@ -60,9 +72,32 @@ export async function fillWorkshop(page, sizes) {
       });
     }
     await done(tx);
+    const types = ['REPAIR_ADVANCE', 'REPAIR_PAYMENT', 'DIRECT_SALE', 'DIRECT_SALE', 'EXPENSE', 'WITHDRAWAL'];
+    const today = new Date();
+    const midnight = new Date(today.getFullYear(), today.getMonth(), today.getDate()).getTime();
+    for (let start = 0; start < movements; start += 10_000) {
+      tx = db.transaction('cash_movements', 'readwrite');
+      for (let i = start; i < Math.min(movements, start + 10_000); i++) {
+        const daysBack = Math.floor((movements - 1 - i) / perDay);
+        tx.objectStore('cash_movements').put({
+          id: `mov_bench_${String(i).padStart(6, '0')}`, type: types[i % types.length], amount: 5 + (i % 40),
+          payment_method: i % 3 ? 'CASH' : 'CARD', description: `Movimiento ${i}`,
+          created_at: new Date(midnight - daysBack * 86_400_000 + (i % perDay) * 600_000).toISOString(), synced: true,
+        });
+      }
+      await done(tx);
+    }
+    tx = db.transaction('inventory', 'readwrite');
+    for (let i = 0; i < parts; i++) {
+      tx.objectStore('inventory').put({
+        id: `part_bench_${String(i).padStart(5, '0')}`, sku: `SKU-${i}`, barcode: `750${String(i).padStart(10, '0')}`, name: `Repuesto ${i}`,
+        category: 'OTHER', brand: 'Genérico', compatible_models: [], cost_price: 3, sale_price: 9, stock: i % 10 ? 20 : 1, min_stock: 2,
+        synced: true, updated_at: day(i),
+      });
+    }
+    await done(tx);
     db.close();
-  }, sizes);
-  await page.evaluate(() => localStorage.setItem('quintavelloro_initial_setup_completed', 'true'));
+  }
 }
 
 /** Types `text` one character at a time into the input `selector` finds; each keystroke's time until the next paint. */

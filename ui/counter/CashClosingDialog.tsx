@@ -9,10 +9,13 @@ import { MoneyInput } from '../shared/MoneyInput';
 import { PrintPromptDialog } from '../printing/PrintPromptDialog';
 import { printClosingReceipt } from '../printing/printReceipts';
 import type { CashClosing, CashMovement, WorkshopSettings } from '../store/types';
-import { closingFigures, closingHistory, closingOfDate, closingRecord, defaultClosingDate, differenceText, movementsOfDay, previewRecord } from './cashClosing';
+import {
+  closingFigures, closingHistory, closingOfDate, closingRecord, dayLoaded, defaultClosingDate, differenceText, previewRecord, saveFailureText, type LoadedDay,
+} from './cashClosing';
 import { amountOf, moneyText } from './money';
 import { CLOSING_SAVED_MESSAGE, CLOSING_SAVE_FAILED_MESSAGE, NOTHING_DECLARED_MESSAGE, saveClosing } from './saveClosing';
-import { readAllCashClosings, readAllCashMovements } from './tillReads';
+import { readMovementsOfDay } from './movementsSince';
+import { readAllCashClosings } from './tillReads';
 import { DialogShell } from '../shared/DialogShell';
 
 export interface CashClosingDialogProps {
@@ -34,9 +37,9 @@ export function CashClosingDialog({ settings, onClose }: CashClosingDialogProps)
   const [technician, setTechnician] = useState('Técnico Master');
   const [counted, setCounted] = useState('');
   const [notes, setNotes] = useState('');
-  const [movements, setMovements] = useState<CashMovement[]>([]);
+  // The figures shown are those of `loaded.date`; until it is the date shown, nothing is saved.
+  const [loaded, setLoaded] = useState<LoadedDay | null>(null);
   const [history, setHistory] = useState<CashClosing[]>([]);
-  const [existing, setExisting] = useState<CashClosing | undefined>(undefined);
   const [promptRecord, setPromptRecord] = useState<CashClosing | null>(null);
   const [banner, setBanner] = useState<Banner | null>(null);
   const [saving, setSaving] = useState(false);
@@ -47,14 +50,13 @@ export function CashClosingDialog({ settings, onClose }: CashClosingDialogProps)
   const load = useCallback(async (date: string) => {
     const request = ++loadRequest.current;
     try {
-      const [all, closings] = await Promise.all([readAllCashMovements(), readAllCashClosings()]);
+      const [movements, closings] = await Promise.all([readMovementsOfDay(date), readAllCashClosings()]);
       // A later date change has started its own load: this one is no longer wanted.
       if (request !== loadRequest.current) return;
       const sorted = closingHistory(closings);
       const found = closingOfDate(sorted, date);
-      setMovements(movementsOfDay(all, date));
+      setLoaded({ date, movements, existing: found });
       setHistory(sorted);
-      setExisting(found);
       if (found) {
         setCounted(String(found.actual_cash));
         setTechnician(found.technician_name);
@@ -71,6 +73,9 @@ export function CashClosingDialog({ settings, onClose }: CashClosingDialogProps)
     void load(closingDate);
   }, [closingDate, load]);
 
+  const movements = loaded?.movements ?? [];
+  const existing = loaded?.existing;
+  const ready = dayLoaded(loaded, closingDate);
   const figures = closingFigures(movements, counted);
   const fields = { date: closingDate, technician, notes };
   const printOptions = { ticketWidth: settings.ticket_width || '80mm', autoCut: settings.auto_cut ?? true };
@@ -97,7 +102,7 @@ export function CashClosingDialog({ settings, onClose }: CashClosingDialogProps)
 
   const save = async (event: FormEvent) => {
     event.preventDefault();
-    if (saving) return;
+    if (saving || !ready) return;
     if (!figures.declared) {
       setBanner({ type: 'error', text: NOTHING_DECLARED_MESSAGE });
       return;
@@ -107,13 +112,13 @@ export function CashClosingDialog({ settings, onClose }: CashClosingDialogProps)
     const record = closingRecord(existing, fields, figures);
     try {
       await saveClosing(record);
-      setExisting(record);
+      setLoaded((current) => (current && current.date === record.closing_date ? { ...current, existing: record } : current));
       setPromptRecord(record);
       setBanner({ type: 'success', text: CLOSING_SAVED_MESSAGE });
-      await load(closingDate);
+      await load(record.closing_date);
     } catch (error) {
       console.error('Error saving cash closing:', error);
-      setBanner({ type: 'error', text: CLOSING_SAVE_FAILED_MESSAGE });
+      setBanner({ type: 'error', text: saveFailureText(error, CLOSING_SAVE_FAILED_MESSAGE) });
     } finally {
       setSaving(false);
     }
@@ -248,7 +253,7 @@ export function CashClosingDialog({ settings, onClose }: CashClosingDialogProps)
                 {printing ? <Loader2 size={16} className="animate-spin" /> : <Printer size={16} />}Imprimir Resumen de Cierre
               </button>
               <button type="button" onClick={onClose} className="rounded-lg bg-slate-800 px-4 py-2 text-sm hover:bg-slate-700">Cerrar</button>
-              <button type="submit" data-testid="save-closing-btn" disabled={saving || !figures.declared}
+              <button type="submit" data-testid="save-closing-btn" disabled={saving || !ready || !figures.declared}
                 className="flex items-center gap-2 rounded-lg bg-emerald-600 px-4 py-2 text-sm font-semibold text-white hover:bg-emerald-500 disabled:opacity-50">
                 {saving && <Loader2 size={16} className="animate-spin" />}
                 {existing ? 'Actualizar Cierre de Caja' : 'Confirmar Cierre de Caja'}

@@ -1,12 +1,13 @@
 // The default screen: repair and money figures for a period, the repair pipeline, stock alerts and
-// the latest orders, with links into the order list, the inventory and an order's form.
+// the latest orders, with links into the order list, the inventory and an order's form. Its data
+// is read once per session and kept current in memory (dashboardSource).
 import { AlertTriangle, ArrowRight, Calculator, Package, TrendingUp, Wallet, Wrench } from 'lucide-react';
 import { useEffect, useState, type ReactNode } from 'react';
 import type { UserRole, WorkOrder, WorkshopSettings } from '../store/types';
 import { CashClosingDialog } from './CashClosingDialog';
 import { DASHBOARD_PERIODS, periodFigures, periodStart, prepareDashboard, type DashboardData, type DashboardPeriod } from './dashboardFigures';
 import { moneyText } from './money';
-import { readDashboardData } from './tillReads';
+import { dashboardSource } from './dashboardSource';
 
 export interface DashboardProps {
   settings: WorkshopSettings;
@@ -20,18 +21,21 @@ const NO_DATA = prepareDashboard([], [], []);
 
 export function Dashboard({ settings, userRole = 'ADMIN', onNavigateToOrders, onNavigateToInventory, onOpenOrder }: DashboardProps) {
   const [period, setPeriod] = useState<DashboardPeriod>('today');
-  const [data, setData] = useState<DashboardData>(NO_DATA);
+  // The figures shown are those of the period whose data has arrived.
+  const [shown, setShown] = useState<{ period: DashboardPeriod; data: DashboardData }>(
+    () => ({ period, data: dashboardSource.peek(periodStart(period)) ?? NO_DATA }));
   const [closingOpen, setClosingOpen] = useState(false);
 
   useEffect(() => {
     let alive = true;
-    void readDashboardData().then((read) => {
-      if (alive) setData(read);
+    void dashboardSource.read(periodStart(period)).then((data) => {
+      if (alive) setShown({ period, data });
     });
     return () => { alive = false; };
-  }, []);
+  }, [period]);
 
-  const figures = periodFigures(data, periodStart(period));
+  const { data } = shown;
+  const figures = periodFigures(data, periodStart(shown.period));
   const { standing } = data;
   const money = (amount: number) => moneyText(amount, settings.currency_symbol);
 
@@ -80,7 +84,7 @@ export function Dashboard({ settings, userRole = 'ADMIN', onNavigateToOrders, on
           </button>
         </div>
         <div className="grid gap-3 sm:grid-cols-2 lg:grid-cols-4">
-          <PipelineTile label={`Recibidas (${period})`} count={figures.received} note="Nuevos ingresos" onClick={onNavigateToOrders} />
+          <PipelineTile label={`Recibidas (${shown.period})`} count={figures.received} note="Nuevos ingresos" onClick={onNavigateToOrders} />
           <PipelineTile label="En Diagnóstico / Espera" count={standing.waiting} note="Por presupuestar o desarmar" onClick={onNavigateToOrders} />
           <PipelineTile label="En Reparación" count={standing.inRepair} note="Mesa técnica activa" onClick={onNavigateToOrders} />
           <PipelineTile label="Listos para Entrega" count={standing.ready} note="Notificar cliente" onClick={onNavigateToOrders} />

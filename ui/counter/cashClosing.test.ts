@@ -2,7 +2,8 @@
 import { afterAll, describe, expect, it } from 'vitest';
 import type { CashClosing, CashMovement } from '../store/types';
 import {
-  closingFigures, closingHistory, closingOfDate, closingRecord, defaultClosingDate, differenceText, localDayOf, movementsOfDay, previewRecord,
+  closingFigures, closingHistory, closingOfDate, closingRecord, dayLoaded, defaultClosingDate, differenceText, localDayOf, movementsOfDay, previewRecord,
+  saveFailureText, type LoadedDay,
 } from './cashClosing';
 
 const originalZone = process.env.TZ;
@@ -116,6 +117,31 @@ describe('closing records and history', () => {
 
     const preview = previewRecord({ date: '', technician: '  ', notes: ' n ' }, closingFigures([], ''), now);
     expect(preview).toMatchObject({ id: `preview_${now.getTime()}`, closing_date: '', technician_name: '  ', notes: 'n', actual_cash: 0, difference: 0 });
+  });
+
+  it('a closing of another date is never replaced: a date changed before its figures arrive gets its own id', () => {
+    const now = new Date('2026-12-18T09:00:00.000Z');
+    const yesterday = closingRecord(undefined, { date: '2026-12-17', technician: 'Ana', notes: '' }, closingFigures([], '10'), new Date('2026-12-17T22:00:00.000Z'));
+    const today = closingRecord(yesterday, { date: '2026-12-18', technician: 'Ana', notes: '' }, closingFigures([], '5'), now);
+    expect(today.id).toBe(`close_2026-12-18_${now.getTime()}`);
+    expect(today.id).not.toBe(yesterday.id);
+  });
+
+  it.each<[string, LoadedDay | null, string, boolean]>([
+    ['nothing read yet', null, '2026-12-18', false],
+    ['the previous date still shown', { date: '2026-12-17', movements: [], existing: undefined }, '2026-12-18', false],
+    ['the date shown read', { date: '2026-12-18', movements: [], existing: undefined }, '2026-12-18', true],
+  ])('a save may run: %s', (_name, loaded, date, ready) => {
+    expect(dayLoaded(loaded, date)).toBe(ready);
+  });
+
+  it.each<[string, unknown, string]>([
+    ['an error with a message', new Error('QuotaExceededError: disco lleno'), 'QuotaExceededError: disco lleno'],
+    ['an error without one', new Error(''), 'Error guardando el cierre de caja localmente.'],
+    ['a bare text', 'bloqueado', 'bloqueado'],
+    ['nothing', undefined, 'Error guardando el cierre de caja localmente.'],
+  ])('a failed save shows %s', (_name, error, text) => {
+    expect(saveFailureText(error, 'Error guardando el cierre de caja localmente.')).toBe(text);
   });
 
   it.each<[number, string]>([

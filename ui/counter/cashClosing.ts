@@ -104,9 +104,12 @@ function recordFrom(id: string, fields: ClosingFields, technician: string, figur
   };
 }
 
-/** The record a save stores: the date's existing closing is replaced under its own id. */
+/**
+ * The record a save stores: the date's existing closing is replaced under its own id. A closing of
+ * another date is never replaced: its id is not reused.
+ */
 export function closingRecord(existing: CashClosing | undefined, fields: ClosingFields, figures: ClosingFigures, now: Date = new Date()): CashClosing {
-  const id = existing?.id ?? `close_${fields.date}_${now.getTime()}`;
+  const id = existing?.closing_date === fields.date ? existing.id : `close_${fields.date}_${now.getTime()}`;
   return recordFrom(id, fields, fields.technician.trim() || 'Técnico', figures, now.toISOString());
 }
 
@@ -121,4 +124,23 @@ export function differenceText(difference: number, symbol: string): string {
   return difference > 0
     ? `+${symbol}${difference.toFixed(2)} (Sobrante)`
     : `-${symbol}${Math.abs(difference).toFixed(2)} (Faltante)`;
+}
+
+/** What the dialog has read for one date: that day's movements and its saved closing, if any. */
+export interface LoadedDay {
+  date: string;
+  movements: CashMovement[];
+  existing: CashClosing | undefined;
+}
+
+/** Whether the figures shown are those of `date`: a save waits until they are. */
+export function dayLoaded(loaded: LoadedDay | null, date: string): loaded is LoadedDay {
+  return loaded !== null && loaded.date === date;
+}
+
+/** The text shown when a save fails: the failure's own message, else the fixed one. */
+export function saveFailureText(error: unknown, fallback: string): string {
+  if (error instanceof Error && error.message.trim() !== '') return error.message;
+  if (typeof error === 'string' && error.trim() !== '') return error;
+  return fallback;
 }

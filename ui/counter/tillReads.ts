@@ -2,9 +2,8 @@
 // tables are read a slice at a time: after years of use they hold tens of thousands of records, and
 // one read of them all would hold the page (the lock screen's PIN entry included) for seconds.
 import { offlineDb } from '../store/db';
-import { forEachChunk, readAllInChunks } from '../store/readInChunks';
-import type { CashClosing, CashMovement, InventoryItem } from '../store/types';
-import { finishDashboard, MovementFold, OrderFold, type DashboardData } from './dashboardFigures';
+import { readAllInChunks } from '../store/readInChunks';
+import type { CashClosing, InventoryItem } from '../store/types';
 
 /**
  * Records per slice of a whole-table read. Measured on the dashboard at 60,000 orders and 100,000
@@ -41,27 +40,7 @@ export async function readPartsWithCode(code: string): Promise<InventoryItem[]> 
   }
 }
 
-/** Every cash movement in key order. Rejects when the table cannot be read. */
-export function readAllCashMovements(): Promise<CashMovement[]> {
-  return readAllInChunks(offlineDb.cash_movements, SLICE);
-}
-
 /** Every cash closing. Rejects when the table cannot be read. */
 export function readAllCashClosings(): Promise<CashClosing[]> {
   return readAllInChunks(offlineDb.cash_closings, SLICE);
-}
-
-/**
- * The dashboard's data, each slice of orders and movements folded as it arrives. A table that cannot
- * be read counts as empty, as the parts do.
- */
-export async function readDashboardData(): Promise<DashboardData> {
-  const orders = new OrderFold();
-  const movements = new MovementFold();
-  const [ordersRead, movementsRead, parts] = await Promise.all([
-    forEachChunk(offlineDb.work_orders, (chunk) => { orders.add(chunk); }, SLICE).then(() => true, () => false),
-    forEachChunk(offlineDb.cash_movements, (chunk) => { movements.add(chunk); }, SLICE).then(() => true, () => false),
-    readPartsOrNone(),
-  ]);
-  return finishDashboard(ordersRead ? orders : new OrderFold(), movementsRead ? movements : new MovementFold(), parts);
 }

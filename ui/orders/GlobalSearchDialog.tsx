@@ -4,7 +4,7 @@ import { ArrowRight, Search, X } from 'lucide-react';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { moneyText } from '../counter/money';
 import type { Customer, Device, InventoryItem, WorkOrder } from '../store/types';
-import { EMPTY_RESULTS, GlobalSearchRunner, type SearchGroup, type SearchResults } from './globalSearch';
+import { EMPTY_RESULTS, GlobalSearchRunner, warmSearch, type SearchGroup, type SearchResults } from './globalSearch';
 import { DialogShell } from '../shared/DialogShell';
 
 export interface GlobalSearchDialogProps {
@@ -59,6 +59,7 @@ export function GlobalSearchDialog(props: GlobalSearchDialogProps) {
       setQuery('');
       return;
     }
+    warmSearch();
     const timer = window.setTimeout(() => inputRef.current?.focus(), SEARCH_FOCUS_DELAY_MS);
     return () => window.clearTimeout(timer);
   }, [isOpen]);

@@ -1,6 +1,7 @@
 // The ORDERS screen: every work order with its customer, filtered by status chip and search text,
 // with the status changed straight from its row. Only the rows in view are drawn, so a workshop's
-// tens of thousands of orders scroll and filter as smoothly as a handful.
+// tens of thousands of orders scroll and filter as smoothly as a handful; the newest rows and the
+// counts show before every order has been read.
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { AlertTriangle, ClipboardList, Plus } from 'lucide-react';
 import { useDeferredValue, useMemo, useRef, useState } from 'react';
@@ -39,7 +40,7 @@ const COLUMNS: { label: string; width: string; right?: boolean }[] = [
 const ROW_ESTIMATE_PX = 62;
 
 export function WorkOrderList({ settings, onOpenNewOrder, onEditOrder, onPrintThermal, onPrintSheet }: WorkOrderListProps) {
-  const { entries, counts, loaded, loadError, showChanged } = useOrderList();
+  const { entries, counts, total, loaded, loadError, showChanged } = useOrderList();
   const [search, setSearch] = useState('');
   const [filter, setFilter] = useState<StatusFilter>('ALL');
   const [warrantyEntry, setWarrantyEntry] = useState<OrderListEntry | null>(null);
@@ -91,7 +92,7 @@ export function WorkOrderList({ settings, onOpenNewOrder, onEditOrder, onPrintTh
           <h2 className="flex flex-wrap items-center gap-2 text-lg font-bold">
             <ClipboardList className="h-5 w-5 text-sky-400" aria-hidden="true" />
             Módulo de Órdenes de Reparación &amp; Trazabilidad
-            <span className="rounded-full bg-sky-500/15 px-2 py-0.5 text-xs font-semibold text-sky-300">{`${entries.length} órdenes registradas`}</span>
+            <span className="rounded-full bg-sky-500/15 px-2 py-0.5 text-xs font-semibold text-sky-300">{`${total} órdenes registradas`}</span>
           </h2>
           <p className="mt-1 text-sm text-slate-400">Control de ingresos, estados de reparación, checklists, abonos y entrega de dispositivos</p>
         </div>
@@ -105,7 +106,7 @@ export function WorkOrderList({ settings, onOpenNewOrder, onEditOrder, onPrintTh
         <ScreenSearchBox value={search} onChange={setSearch}
           placeholder="Buscar por número de orden (OT-2026-XXXX), cliente, teléfono, IMEI o modelo de celular..." />
         <div className="flex flex-wrap gap-2">
-          <FilterChip active={filter === 'ALL'} onClick={() => setFilter('ALL')}>{`Todas (${entries.length})`}</FilterChip>
+          <FilterChip active={filter === 'ALL'} onClick={() => setFilter('ALL')}>{`Todas (${total})`}</FilterChip>
           {CHIP_STATUSES.map((status) => (
             <FilterChip key={status} active={filter === status} onClick={() => setFilter(status)}>
               <span className={`h-2 w-2 rounded-full ${STATUS_STYLES[status].dot}`} aria-hidden="true" />

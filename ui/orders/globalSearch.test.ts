@@ -6,7 +6,8 @@ import { findInChunks, readAllInChunks } from '../store/readInChunks';
 import { SAMPLE_INVENTORY, SAMPLE_WORK_ORDER } from '../store/defaults';
 import type { Customer, Device, WorkOrder } from '../store/types';
 import { seedLocalDatabase, startWaitingCatalogLoad } from '../store/seed';
-import { GlobalSearchRunner, recordMatches, type GroupScanner, type SearchGroup } from './globalSearch';
+import { resetMirrors } from '../store/tableMirror';
+import { GlobalSearchRunner, recordMatches, SEARCH_GROUPS, type GroupScanner, type SearchGroup } from './globalSearch';
 
 const order = (i: number, changes: Partial<WorkOrder> = {}): WorkOrder =>
   ({ ...SAMPLE_WORK_ORDER, id: `wo_${1_700_000_000_000 + i}`, order_number: `OT-2026-${String(i).padStart(4, '0')}`, ...changes });
@@ -18,6 +19,7 @@ async function search(query: string): Promise<Record<SearchGroup, string[]>> {
 }
 
 beforeEach(async () => {
+  resetMirrors();
   await Promise.all(offlineDb.tables.map((table) => table.clear()));
 });
 
@@ -122,5 +124,32 @@ describe('global search', () => {
     expect(firstSeven?.map((o) => o.order_number)).toEqual([0, 1, 2, 3, 4, 5, 6].map((i) => `OT-2026-${String(i).padStart(4, '0')}`));
     expect(tested).toBe(7);
     expect(await readAllInChunks(offlineDb.work_orders, 7)).toHaveLength(30);
+  });
+
+  it('searching the session\'s copies finds what a walk of the whole tables finds, after every change', async () => {
+    const whole = async (query: string) => {
+      const needle = query.trim().toLowerCase();
+      const found: Record<string, string[]> = {};
+      for (const spec of SEARCH_GROUPS) {
+        const records = (await spec.table().toArray()) as object[];
+        found[spec.group] = records.filter((r) => recordMatches(r, spec.fields, needle)).slice(0, spec.limit).map((r) => (r as { id: string }).id);
+      }
+      return found;
+    };
+    const customer = (id: string, name: string, document_id: string): Customer => ({ id, name, phone: '0414', document_id, created_at: '' });
+    await offlineDb.customers.bulkPut([customer('c2', 'Ana Pérez', 'V-12345678'), customer('c1', 'Luis', 'V-12345670')]);
+    await offlineDb.work_orders.bulkPut(Array.from({ length: 8 }, (_, i) => order(i, { imei_or_serial: `IMEI-V-1234567${i}` })));
+    const steps: [string, () => Promise<unknown>][] = [
+      ['nothing changed', async () => undefined],
+      ['a customer added', () => offlineDb.customers.put(customer('c0', 'Marta', 'V-12345679'))],
+      ['a document corrected', () => offlineDb.customers.update('c2', { document_id: 'E-999' })],
+      ['a customer deleted', () => offlineDb.customers.delete('c1')],
+      ['an order renumbered', () => offlineDb.work_orders.update('wo_1700000000003', { imei_or_serial: 'otro' })],
+      ['the orders emptied', () => offlineDb.work_orders.clear()],
+    ];
+    for (const [name, step] of steps) {
+      await step();
+      for (const query of ['v-1234567', 'E-999', 'marta']) expect(await search(query), `${name}: ${query}`).toEqual(await whole(query));
+    }
   });
 });
