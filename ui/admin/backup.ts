@@ -6,6 +6,7 @@
 import type Dexie from 'dexie';
 import { exportDB, importInto } from 'dexie-export-import';
 import { offlineDb } from '../store/db';
+import { syncManager, type SyncManager } from '../store/sync';
 
 export const BACKUP_FORMAT_NAME = 'dexie';
 export const BACKUP_FORMAT_VERSION = 1;
@@ -190,10 +191,23 @@ function inSteps(entries: TableEntry[], size: number): TableEntry[] {
 
 /**
  * Replaces the database's contents with a backup file's, or throws and leaves them as they were.
+ * No exchange with the local service runs meanwhile: one already waiting for its reply ends
+ * first, so its deletes and merges never land in the restored database.
+ */
+export function restoreBackup(
+  file: Blob,
+  onProgress?: (progress: RestoreProgress) => void,
+  db: Dexie = offlineDb,
+  exchanges: Pick<SyncManager, 'holdExchanges'> = syncManager,
+): Promise<void> {
+  return exchanges.holdExchanges(() => replaceContents(file, onProgress, db));
+}
+
+/**
  * Every check of the file runs before the database is touched; the replacement itself (empty all
  * tables, write every row back with its special values revived) is one read-write transaction.
  */
-export async function restoreBackup(file: Blob, onProgress?: (progress: RestoreProgress) => void, db: Dexie = offlineDb): Promise<void> {
+async function replaceContents(file: Blob, onProgress: ((progress: RestoreProgress) => void) | undefined, db: Dexie): Promise<void> {
   const parsed = await readBackupFile(file);
   checkBackupHead(parsed, db);
   const body = parsed as BackupBody;
