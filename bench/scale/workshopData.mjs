@@ -3,66 +3,90 @@
 
 /**
  * Fills the open page's database (the interface must have created it): `customers` customers,
- * `orders` work orders (every fifth RECEIVED, the others DELIVERED), `queued` queued changes,
- * `technicians` technician accounts, the administrator PIN `adminPin`, setup done and the PIN lock
- * on; the next reload starts on the lock screen.
+ * `orders` work orders (every fifth RECEIVED and not yet ready, the others DELIVERED), `queued` queued changes,
+ * `technicians` technician accounts, optionally `movements` cash movements and `parts` inventory
+ * items, the administrator PIN `adminPin`, setup done and the PIN lock on; the next reload starts
+ * on the lock screen.
  */
 export async function fillWorkshop(page, sizes) {
-  await page.evaluate(async ({ customers, orders, queued, technicians, adminPin }) => {
-    const db = await new Promise((resolve, reject) => {
-      const request = indexedDB.open('QuintavelloroDB');
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
-    });
-    const done = (tx) => new Promise((resolve, reject) => { tx.oncomplete = resolve; tx.onerror = () => reject(tx.error); });
-    const read = (store, key) => new Promise((resolve) => {
-      const request = db.transaction(store).objectStore(store).get(key);
-      request.onsuccess = () => resolve(request.result);
-    });
-    const sampleOrder = await new Promise((resolve) => {
-      const request = db.transaction('work_orders').objectStore('work_orders').getAll();
-      request.onsuccess = () => resolve(request.result[0]);
-    });
-    const settings = await read('settings', 'workshop_default');
-    const names = ['María', 'José', 'Ana', 'Luis', 'Carmen', 'Pedro', 'Lucía', 'Jorge', 'Elena', 'Andrés'];
-    const surnames = ['Pérez', 'González', 'Rodríguez', 'Martínez', 'López', 'Sánchez', 'Ramírez', 'Torres', 'Flores', 'Rivas'];
-    const day = (i) => new Date(Date.UTC(2019, 0, 1) + i * 3_600_000).toISOString();
-
-    let tx = db.transaction(['customers', 'settings'], 'readwrite');
-    for (let i = 0; i < customers; i++) {
-      tx.objectStore('customers').put({
-        id: `cust_bench_${i}`, name: `${names[i % 10]} ${surnames[(i / 10 | 0) % 10]} ${i}`,
-        phone: `0414${String(5_000_000 + i)}`, document_id: `V-${10_000_000 + i}`, created_at: day(i),
-      });
-    }
-    tx.objectStore('settings').put({
-      ...settings, name: 'Taller Años de Uso', admin_pin: adminPin, is_initial_setup_completed: true, pin_lock_enabled: true,
-      technicians: Array.from({ length: technicians }, (_, i) => ({
-        id: `tech_${i}`, name: `Técnico ${i}`, pin: String(100_000 + i), active: i % 7 !== 0, created_at: day(i),
-      })),
-    });
-    await done(tx);
-    for (let start = 0; start < orders; start += 10_000) {
-      tx = db.transaction('work_orders', 'readwrite');
-      for (let i = start; i < Math.min(orders, start + 10_000); i++) {
-        tx.objectStore('work_orders').put({
-          ...sampleOrder, id: `wo_bench_${i}`, order_number: `OT-${2019 + (i / 12_000 | 0)}-${String(i + 2).padStart(4, '0')}`,
-          customer_id: `cust_bench_${i % customers}`, status: i % 5 ? 'DELIVERED' : 'RECEIVED', created_at: day(i), updated_at: day(i),
-        });
-      }
-      await done(tx);
-    }
-    tx = db.transaction('sync_queue', 'readwrite');
-    for (let i = 0; i < queued; i++) {
-      tx.objectStore('sync_queue').add({
-        entity: 'work_orders', action: 'UPDATE', record_id: `wo_bench_${i}`,
-        data: { ...sampleOrder, id: `wo_bench_${i}` }, client_timestamp: day(i),
-      });
-    }
-    await done(tx);
-    db.close();
-  }, sizes);
+  await page.evaluate(fillWorkshopInPage, sizes);
   await page.evaluate(() => localStorage.setItem('quintavelloro_initial_setup_completed', 'true'));
+}
+
+/** The page's side of `fillWorkshop`, self-contained, for a driver that evaluates its source (the host's inspector). */
+export async function fillWorkshopInPage({ customers, orders, queued, technicians, adminPin, movements = 0, parts = 0 }) {
+  const db = await new Promise((resolve, reject) => {
+    const request = indexedDB.open('QuintavelloroDB');
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  });
+  const done = (tx) => new Promise((resolve, reject) => { tx.oncomplete = resolve; tx.onerror = () => reject(tx.error); });
+  const read = (store, key) => new Promise((resolve) => {
+    const request = db.transaction(store).objectStore(store).get(key);
+    request.onsuccess = () => resolve(request.result);
+  });
+  const sampleOrder = await new Promise((resolve) => {
+    const request = db.transaction('work_orders').objectStore('work_orders').getAll();
+    request.onsuccess = () => resolve(request.result[0]);
+  });
+  const settings = await read('settings', 'workshop_default');
+  const names = ['María', 'José', 'Ana', 'Luis', 'Carmen', 'Pedro', 'Lucía', 'Jorge', 'Elena', 'Andrés'];
+  const surnames = ['Pérez', 'González', 'Rodríguez', 'Martínez', 'López', 'Sánchez', 'Ramírez', 'Torres', 'Flores', 'Rivas'];
+  const day = (i) => new Date(Date.UTC(2019, 0, 1) + i * 3_600_000).toISOString();
+
+  let tx = db.transaction(['customers', 'settings'], 'readwrite');
+  for (let i = 0; i < customers; i++) {
+    tx.objectStore('customers').put({
+      id: `cust_bench_${i}`, name: `${names[i % 10]} ${surnames[(i / 10 | 0) % 10]} ${i}`,
+      phone: `0414${String(5_000_000 + i)}`, document_id: `V-${10_000_000 + i}`, created_at: day(i),
+    });
+  }
+  tx.objectStore('settings').put({
+    ...settings, name: 'Taller Años de Uso', admin_pin: adminPin, is_initial_setup_completed: true, pin_lock_enabled: true,
+    technicians: Array.from({ length: technicians }, (_, i) => ({
+      id: `tech_${i}`, name: `Técnico ${i}`, pin: String(100_000 + i), active: i % 7 !== 0, created_at: day(i),
+    })),
+  });
+  await done(tx);
+  for (let start = 0; start < orders; start += 10_000) {
+    tx = db.transaction('work_orders', 'readwrite');
+    for (let i = start; i < Math.min(orders, start + 10_000); i++) {
+      tx.objectStore('work_orders').put({
+        ...sampleOrder, id: `wo_bench_${i}`, order_number: `OT-${2019 + (i / 12_000 | 0)}-${String(i + 2).padStart(4, '0')}`,
+        customer_id: `cust_bench_${i % customers}`, status: i % 5 ? 'DELIVERED' : 'RECEIVED', created_at: day(i), updated_at: day(i),
+        ready_at: i % 5 ? day(i + 48) : undefined,
+      });
+    }
+    await done(tx);
+  }
+  tx = db.transaction('sync_queue', 'readwrite');
+  for (let i = 0; i < queued; i++) {
+    tx.objectStore('sync_queue').add({
+      entity: 'work_orders', action: 'UPDATE', record_id: `wo_bench_${i}`,
+      data: { ...sampleOrder, id: `wo_bench_${i}` }, client_timestamp: day(i),
+    });
+  }
+  await done(tx);
+  for (let start = 0; start < movements; start += 10_000) {
+    tx = db.transaction('cash_movements', 'readwrite');
+    for (let i = start; i < Math.min(movements, start + 10_000); i++) {
+      tx.objectStore('cash_movements').put({
+        id: `mov_bench_${i}`, type: i % 3 ? 'REPAIR_PAYMENT' : 'DIRECT_SALE', amount: 5 + (i % 200), payment_method: i % 4 ? 'CASH' : 'CARD',
+        description: `Cobro ${i}`, reference_order_id: `wo_bench_${i % Math.max(orders, 1)}`, created_at: day(i), synced: true,
+      });
+    }
+    await done(tx);
+  }
+  tx = db.transaction('inventory', 'readwrite');
+  for (let i = 0; i < parts; i++) {
+    tx.objectStore('inventory').put({
+      id: `part_bench_${i}`, sku: `SKU-${100_000 + i}`, name: `Repuesto ${i} ${surnames[i % 10]}`, category: 'SCREEN',
+      compatible_models: [`Modelo ${i % 50}`], cost_price: 10 + (i % 30), sale_price: 25 + (i % 40), stock: i % 9, min_stock: 2,
+      synced: true, updated_at: day(i),
+    });
+  }
+  await done(tx);
+  db.close();
 }
 
 /** Types `text` one character at a time into the input `selector` finds; each keystroke's time until the next paint. */

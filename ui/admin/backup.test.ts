@@ -12,6 +12,7 @@ import type { WorkOrder } from '../store/types';
 import {
   backupFileName, exportBackup, MSG_NOT_JSON, MSG_ROWS_NOT_WRITTEN, readRecordCounts, restoreBackup, type RestoreProgress,
 } from './backup';
+import { READ_CHUNK_BYTES } from './backupReader';
 
 const db = new OfflineDB('QuintavelloroDB');
 afterAll(() => db.close());
@@ -68,6 +69,19 @@ const digest = async () => createHash('sha256').update(await contents()).digest(
 
 const blob = (text: string | Uint8Array) => new Blob([text as BlobPart]);
 
+/** A file that records the size of each read of it (whole or of a slice). */
+function recordingFile(text: string): { file: Blob; reads: number[] } {
+  const reads: number[] = [];
+  class RecordingBlob extends Blob {
+    override text() { reads.push(this.size); return super.text(); }
+    override arrayBuffer() { reads.push(this.size); return super.arrayBuffer(); }
+    override bytes() { reads.push(this.size); return super.bytes(); }
+    override stream() { reads.push(this.size); return super.stream(); }
+    override slice(start?: number, end?: number) { return new RecordingBlob([super.slice(start, end)]); }
+  }
+  return { file: new RecordingBlob([text]), reads };
+}
+
 beforeEach(async () => {
   await Promise.all(db.tables.map((table) => table.clear()));
 });
@@ -96,7 +110,7 @@ describe('export and restore', () => {
     expect(await readRecordCounts(db)).toEqual({ orders: 4, customers: 2, inventory: 1, movements: 1, closings: 1 });
   });
 
-  it('shows progress through a large restore and never leaves it half done', async () => {
+  it('reads a large file in steps, shows progress through it and never leaves it half done', async () => {
     await fillWorkshop(5000);
     const text = await (await exportBackup(db)).text();
     await db.work_orders.clear();
@@ -111,8 +125,11 @@ describe('export and restore', () => {
     expect(await digest()).toBe(before);
 
     const seen: RestoreProgress[] = [];
-    await restoreBackup(blob(text), (progress) => seen.push(progress), db);
+    const { file, reads } = recordingFile(text);
+    await restoreBackup(file, (progress) => seen.push(progress), db);
     expect(await db.work_orders.count()).toBe(5001);
+    expect(file.size).toBeGreaterThan(READ_CHUNK_BYTES);
+    expect(Math.max(...reads)).toBeLessThanOrEqual(READ_CHUNK_BYTES);
     const done = seen.map((p) => p.completedRows);
     expect(done).toEqual([...done].sort((a, b) => a - b));
     expect(new Set(done).size).toBeGreaterThan(3);
