@@ -2,7 +2,8 @@
 // work orders, 100,000 cash movements, 2,000 parts and the catalogue) in the real host beside
 // Chromium in app mode on the same dist/: fresh profiles, alternating runs, medians. For each:
 // the time from the click to the success banner, the page process's peak resident memory during
-// it, and its resident memory 10 s after the restore (whether the memory is given back).
+// it, and its resident memory 10 s after the restore (whether the memory is given back); and, as
+// the floor of a restore, the time the page takes to write the same records by plain IndexedDB.
 // Figures only. Needs QV_HOST_EXE and DISPLAY (bench/admin/run.sh sets both) and root (to reset
 // the peak of a process). QV_BENCH_RUNS sets the runs of each (3); QV_BENCH_ONLY=host or chromium
 // measures one side alone.
@@ -100,7 +101,9 @@ const DONE = 'window.__qvBench';
 /** One program's run: fill, open the backup tab, export, restore. */
 async function run({ root, evaluate, reload }) {
   await until(evaluate, WIZARD_SEEN, 'the setup wizard', 60_000);
+  const fillStart = Date.now();
   await evaluate(`(${fillWorkshopInPage})(${JSON.stringify(SIZES)})`);
+  const fillMs = Date.now() - fillStart;
   await evaluate(OPEN_AS_ADMINISTRATOR);
   await reload();
   await until(evaluate, OPEN_BACKUP_TAB, 'the backup tab', 120_000, 200);
@@ -119,7 +122,7 @@ async function run({ root, evaluate, reload }) {
   const restorePeak = largestMb(root, 'VmHWM');
   await sleep(10_000);
   const after = largestMb(root, 'VmRSS');
-  return { exportMs: exported.ms, bytes: exported.bytes, exportPeak, restoreMs: restored.ms, restorePeak, after };
+  return { fillMs, exportMs: exported.ms, bytes: exported.bytes, exportPeak, restoreMs: restored.ms, restorePeak, after };
 }
 
 async function hostRun() {
@@ -157,7 +160,7 @@ try {
     for (const which of order.filter((name) => !process.env.QV_BENCH_ONLY || name === process.env.QV_BENCH_ONLY)) {
       const result = which === 'host' ? await hostRun() : await chromiumRun(`${server.origin}/`);
       results[which].push(result);
-      console.log(`  (${which} run ${pair + 1}: export ${(result.exportMs / 1000).toFixed(1)} s, peak ${result.exportPeak.toFixed(0)} MB; `
+      console.log(`  (${which} run ${pair + 1}: filled by plain IndexedDB writes in ${(result.fillMs / 1000).toFixed(1)} s; export ${(result.exportMs / 1000).toFixed(1)} s, peak ${result.exportPeak.toFixed(0)} MB; `
         + `restore ${(result.restoreMs / 1000).toFixed(1)} s, peak ${result.restorePeak.toFixed(0)} MB, ${result.after.toFixed(0)} MB 10 s later)`);
     }
   }
@@ -173,6 +176,7 @@ const both = (label, key, scale, unit, digits = 0) =>
 const sizeOf = [...results.host, ...results.chromium][0]?.bytes ?? 0;
 console.log(`Backup of ${SIZES.orders} orders, ${SIZES.customers} customers, ${SIZES.movements} cash movements, ${SIZES.parts} parts `
   + `(file ${(sizeOf / 1048576).toFixed(0)} MB), host beside Chromium --app, ${RUNS} alternating runs, medians:`);
+both('the same records written by plain IndexedDB (10,000 a transaction), the floor of a restore', 'fillMs', 1000, 's', 1);
 both('export, click to banner', 'exportMs', 1000, 's', 1);
 both('export, peak of the page process', 'exportPeak', 1, 'MB');
 both('restore, click to banner', 'restoreMs', 1000, 's', 1);
