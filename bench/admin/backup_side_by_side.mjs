@@ -3,7 +3,7 @@
 // Chromium in app mode on the same dist/: fresh profiles, alternating runs, medians. For each:
 // the time from the click to the success banner, the page process's peak resident memory during
 // it, and its resident memory 10 s after the restore (whether the memory is given back); and, as
-// the floor of a restore, the time the page takes to write the same records by plain IndexedDB.
+// the floors of both, the time the page takes to write and to read the same records by plain IndexedDB.
 // Figures only. Needs QV_HOST_EXE and DISPLAY (bench/admin/run.sh sets both) and root (to reset
 // the peak of a process). QV_BENCH_RUNS sets the runs of each (3); QV_BENCH_ONLY=host or chromium
 // measures one side alone.
@@ -98,6 +98,33 @@ const START_RESTORE = `(() => {
 
 const DONE = 'window.__qvBench';
 
+// Every record read back by plain IndexedDB, 10,000 at a time in one read-only transaction: the floor of an export.
+const PLAIN_READ = `new Promise((resolve, reject) => {
+  const open = indexedDB.open('QuintavelloroDB');
+  open.onerror = () => reject(String(open.error));
+  open.onsuccess = () => {
+    const db = open.result;
+    const names = [...db.objectStoreNames];
+    const start = performance.now();
+    const tx = db.transaction(names, 'readonly');
+    const readFrom = (index, after) => {
+      if (index === names.length) return;
+      const range = after === undefined ? undefined : IDBKeyRange.lowerBound(after, true);
+      const store = tx.objectStore(names[index]);
+      const keys = store.getAllKeys(range, 10000);
+      const values = store.getAll(range, 10000);
+      values.onsuccess = () => {
+        const last = keys.result.at(-1);
+        if (values.result.length < 10000) readFrom(index + 1, undefined);
+        else readFrom(index, last);
+      };
+    };
+    readFrom(0, undefined);
+    tx.oncomplete = () => { db.close(); resolve(performance.now() - start); };
+    tx.onerror = () => reject(String(tx.error));
+  };
+})`;
+
 /** One program's run: fill, open the backup tab, export, restore. */
 async function run({ root, evaluate, reload }) {
   await until(evaluate, WIZARD_SEEN, 'the setup wizard', 60_000);
@@ -109,6 +136,8 @@ async function run({ root, evaluate, reload }) {
   await until(evaluate, OPEN_BACKUP_TAB, 'the backup tab', 120_000, 200);
   await until(evaluate, COUNTS_SHOWN, 'the counts', 120_000, 200);
 
+  const readMs = await evaluate(PLAIN_READ);
+  await sleep(3000);
   resetPeaks(root);
   await evaluate(START_EXPORT);
   const exported = await until(evaluate, DONE, 'the export', 600_000, 100);
@@ -122,7 +151,7 @@ async function run({ root, evaluate, reload }) {
   const restorePeak = largestMb(root, 'VmHWM');
   await sleep(10_000);
   const after = largestMb(root, 'VmRSS');
-  return { fillMs, exportMs: exported.ms, bytes: exported.bytes, exportPeak, restoreMs: restored.ms, restorePeak, after };
+  return { fillMs, readMs, exportMs: exported.ms, bytes: exported.bytes, exportPeak, restoreMs: restored.ms, restorePeak, after };
 }
 
 async function hostRun() {
@@ -160,7 +189,7 @@ try {
     for (const which of order.filter((name) => !process.env.QV_BENCH_ONLY || name === process.env.QV_BENCH_ONLY)) {
       const result = which === 'host' ? await hostRun() : await chromiumRun(`${server.origin}/`);
       results[which].push(result);
-      console.log(`  (${which} run ${pair + 1}: filled by plain IndexedDB writes in ${(result.fillMs / 1000).toFixed(1)} s; export ${(result.exportMs / 1000).toFixed(1)} s, peak ${result.exportPeak.toFixed(0)} MB; `
+      console.log(`  (${which} run ${pair + 1}: filled by plain IndexedDB writes in ${(result.fillMs / 1000).toFixed(1)} s, read in ${(result.readMs / 1000).toFixed(1)} s; export ${(result.exportMs / 1000).toFixed(1)} s, peak ${result.exportPeak.toFixed(0)} MB; `
         + `restore ${(result.restoreMs / 1000).toFixed(1)} s, peak ${result.restorePeak.toFixed(0)} MB, ${result.after.toFixed(0)} MB 10 s later)`);
     }
   }
@@ -177,6 +206,7 @@ const sizeOf = [...results.host, ...results.chromium][0]?.bytes ?? 0;
 console.log(`Backup of ${SIZES.orders} orders, ${SIZES.customers} customers, ${SIZES.movements} cash movements, ${SIZES.parts} parts `
   + `(file ${(sizeOf / 1048576).toFixed(0)} MB), host beside Chromium --app, ${RUNS} alternating runs, medians:`);
 both('the same records written by plain IndexedDB (10,000 a transaction), the floor of a restore', 'fillMs', 1000, 's', 1);
+both('the same records read by plain IndexedDB (10,000 a request), the floor of an export', 'readMs', 1000, 's', 1);
 both('export, click to banner', 'exportMs', 1000, 's', 1);
 both('export, peak of the page process', 'exportPeak', 1, 'MB');
 both('restore, click to banner', 'restoreMs', 1000, 's', 1);

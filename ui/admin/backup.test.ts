@@ -112,6 +112,7 @@ describe('export and restore', () => {
 
   it('reads a large file in steps, shows progress through it and never leaves it half done', async () => {
     await fillWorkshop(5000);
+    const exported = await digest();
     const text = await (await exportBackup(db)).text();
     await db.work_orders.clear();
     await db.customers.put({ id: 'cust_new', name: 'Nuevo', phone: '', document_id: '', created_at: '' });
@@ -127,7 +128,7 @@ describe('export and restore', () => {
     const seen: RestoreProgress[] = [];
     const { file, reads } = recordingFile(text);
     await restoreBackup(file, (progress) => seen.push(progress), db);
-    expect(await db.work_orders.count()).toBe(5001);
+    expect(await digest()).toBe(exported);
     expect(file.size).toBeGreaterThan(READ_CHUNK_BYTES);
     expect(Math.max(...reads)).toBeLessThanOrEqual(READ_CHUNK_BYTES);
     const done = seen.map((p) => p.completedRows);

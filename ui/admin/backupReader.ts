@@ -111,7 +111,10 @@ export class BackupReader {
   private headGiven = false;
   private fileMembers: JsonObject = {};
 
-  constructor(private readonly file: Blob) {}
+  constructor(
+    private readonly file: Blob,
+    private readonly chunkBytes = READ_CHUNK_BYTES,
+  ) {}
 
   private get ended(): boolean {
     return this.bytesRead >= this.file.size;
@@ -120,7 +123,7 @@ export class BackupReader {
   /** Reads the next chunk of the file onto the text not yet stepped over. */
   async readMore(): Promise<void> {
     if (this.ended) return;
-    const end = Math.min(this.file.size, this.bytesRead + READ_CHUNK_BYTES);
+    const end = Math.min(this.file.size, this.bytesRead + this.chunkBytes);
     const bytes = await this.file.slice(this.bytesRead, end).arrayBuffer();
     this.bytesRead = end;
     this.text = this.text.slice(this.at) + this.decoder.decode(bytes, { stream: !this.ended });
