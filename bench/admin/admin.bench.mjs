@@ -7,6 +7,7 @@ import { execFileSync } from 'node:child_process';
 import os from 'node:os';
 import path from 'node:path';
 import { launchChromium, serveDist } from '../lib/chromiumPage.mjs';
+import { fillWorkshop } from '../scale/workshopData.mjs';
 
 const CUSTOMERS = Number(process.env.QV_BENCH_CUSTOMERS ?? 20_000);
 const ORDERS = Number(process.env.QV_BENCH_ORDERS ?? 60_000);
@@ -68,46 +69,7 @@ try {
   await page.getByText('Configuración Inicial Segura').waitFor({ timeout: 60_000 });
 
   const fillStart = Date.now();
-  await page.evaluate(async ({ customers, orders, technicians }) => {
-    const db = await new Promise((resolve, reject) => {
-      const request = indexedDB.open('QuintavelloroDB');
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
-    });
-    const done = (tx) => new Promise((resolve, reject) => { tx.oncomplete = resolve; tx.onerror = () => reject(tx.error); });
-    const read = (store) => new Promise((resolve) => {
-      const request = db.transaction(store).objectStore(store).getAll();
-      request.onsuccess = () => resolve(request.result[0]);
-    });
-    const sampleOrder = await read('work_orders');
-    const settings = await read('settings');
-    const day = (i) => new Date(Date.UTC(2019, 0, 1) + i * 3_600_000).toISOString();
-    let tx = db.transaction(['customers', 'settings'], 'readwrite');
-    for (let i = 0; i < customers; i++) {
-      tx.objectStore('customers').put({ id: `cust_bench_${i}`, name: `Cliente ${i} Pérez`, phone: `0414${5_000_000 + i}`,
-        document_id: `V-${10_000_000 + i}`, created_at: day(i) });
-    }
-    tx.objectStore('settings').put({
-      ...settings, name: 'Taller Años de Uso', is_initial_setup_completed: true, pin_lock_enabled: false, admin_pin: '9173',
-      technicians: Array.from({ length: technicians }, (_, i) => ({
-        id: `tech_${i}`, name: `Técnico ${i}`, pin: `pbkdf2:v1:600000:x:${i}`, active: i % 7 !== 0, role: 'TECH', created_at: day(i),
-      })),
-    });
-    await done(tx);
-    for (let start = 0; start < orders; start += 10_000) {
-      tx = db.transaction('work_orders', 'readwrite');
-      for (let i = start; i < Math.min(orders, start + 10_000); i++) {
-        tx.objectStore('work_orders').put({
-          ...sampleOrder, id: `wo_bench_${i}`, order_number: `OT-${2019 + (i / 12_000 | 0)}-${String(i + 2).padStart(4, '0')}`,
-          customer_id: `cust_bench_${i % customers}`, status: i % 5 ? 'DELIVERED' : 'RECEIVED', created_at: day(i), updated_at: day(i),
-          ready_at: i % 5 ? day(i + 48) : undefined,
-        });
-      }
-      await done(tx);
-    }
-    db.close();
-  }, { customers: CUSTOMERS, orders: ORDERS, technicians: TECHNICIANS });
-  await page.evaluate(() => localStorage.setItem('quintavelloro_initial_setup_completed', 'true'));
+  await fillWorkshop(page, { customers: CUSTOMERS, orders: ORDERS, queued: 0, technicians: TECHNICIANS, adminPin: '9173' });
   // With technician accounts the interface starts locked: the administrator PIN (kept in clear here) opens it.
   await page.reload();
   await page.getByRole('button', { name: '9', exact: true }).waitFor({ timeout: 120_000 });

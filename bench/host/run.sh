@@ -3,24 +3,7 @@
 # Xvfb unless DISPLAY is already set. Usage: bash bench/host/run.sh [build dir, default build]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-BUILD=${1:-build}
-if [ ! -x "$BUILD/bin/quintavelloro" ]; then
-  cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$BUILD" -j "$(nproc)" --target quintavelloro
-fi
-export QV_HOST_EXE="$PWD/$BUILD/bin/quintavelloro"
-XVFB_PID=""
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 140 170); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    break
-  done
-fi
-trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
+source bench/lib/host_env.sh "${1:-build}"
 node --experimental-websocket bench/host/host_bench.mjs
 node --experimental-websocket bench/host/side_by_side.mjs
 node --experimental-websocket bench/host/screens_side_by_side.mjs

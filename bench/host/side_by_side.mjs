@@ -8,19 +8,16 @@
 //     paint trails the last key.
 // Figures only. Needs QV_HOST_EXE and DISPLAY (bench/host/run.sh sets both). QV_BENCH_PAIRS sets the
 // number of pairs (5); QV_BENCH_ONLY=host or chromium measures one side alone, to try a change quickly.
-import { execFileSync, spawn } from 'node:child_process';
-import { closeSync, mkdtempSync, openSync, readFileSync, readSync, rmSync, statSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium as playwright } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
+import { closeSync, openSync, readFileSync, readSync } from 'node:fs';
 import { startHost } from '../../tests/host/lib/hostHarness.mjs';
+import { OPEN_AS_ADMINISTRATOR, openChromiumApp, sleep, until, WIZARD_SEEN } from '../lib/appWindows.mjs';
 import { median, serveDist } from '../lib/chromiumPage.mjs';
 import { descendants } from '../lib/processTree.mjs';
 
 const PAIRS = Number(process.env.QV_BENCH_PAIRS ?? 5);
 const TYPED = 'samsung galaxy a54 azul marino';
 const KEY_DELAY_MS = 30;
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
 
 // ---- process tree and its distinct resident pages
@@ -67,19 +64,6 @@ function treeMemoryMb(pid) {
 
 // ---- the page, driven the same way in both programs
 
-const OPEN_AS_ADMINISTRATOR = `new Promise((resolve, reject) => {
-  const open = indexedDB.open('QuintavelloroDB');
-  open.onerror = () => reject(String(open.error));
-  open.onsuccess = () => {
-    const db = open.result;
-    const tx = db.transaction('settings', 'readwrite');
-    const store = tx.objectStore('settings');
-    const get = store.get('workshop_default');
-    get.onsuccess = () => store.put({ ...get.result, is_initial_setup_completed: true, pin_lock_enabled: false, technicians: [], tech_pin: '' });
-    tx.oncomplete = () => { db.close(); localStorage.setItem('quintavelloro_initial_setup_completed', 'true'); resolve(true); };
-    tx.onerror = () => reject(String(tx.error));
-  };
-})`;
 
 const OPEN_INTAKE = `(() => {
   const button = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Recibir Equipo');
@@ -110,17 +94,7 @@ const WATCH_KEYS = `(() => {
 const pause = new Int32Array(new SharedArrayBuffer(4));
 const sleepSync = (ms) => ms > 0 && Atomics.wait(pause, 0, 0, ms);
 
-async function until(evaluate, expression, what, timeoutMs = 30000, pollMs = 10) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await evaluate(expression).catch(() => null);
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await sleep(pollMs);
-  }
-}
 
-const WIZARD_SEEN = `document.querySelector('[data-testid=initial-setup-modal-overlay]') ? performance.timeOrigin + performance.now() : null`;
 
 /**
  * Types into the focused window through the X server, one key every KEY_DELAY_MS, and returns each
@@ -181,42 +155,24 @@ async function chromiumWindow(pid) {
 }
 
 async function chromiumRun(url, { typing }) {
-  const profile = mkdtempSync(join(tmpdir(), 'qv-bench-chromium-'));
   const spawnedAt = Date.now();
-  const child = spawn('/usr/bin/chromium', [`--app=${url}`, `--user-data-dir=${profile}`, '--remote-debugging-port=0',
-    '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--disable-quic', '--window-size=1320,840'], { stdio: 'ignore' });
-  let browser = null;
+  const chromium = await openChromiumApp(url);
   try {
-    let port = null;
-    for (let attempt = 0; attempt < 300 && !port; attempt++) {
-      try { port = readFileSync(join(profile, 'DevToolsActivePort'), 'utf8').split('\n')[0]; } catch { await sleep(10); }
-    }
-    browser = await playwright.connectOverCDP(`http://127.0.0.1:${port}`);
-    let page = null;
-    for (let attempt = 0; attempt < 300 && !page; attempt++) {
-      page = browser.contexts().flatMap((context) => context.pages()).find((p) => p.url().startsWith(url)) ?? null;
-      if (!page) await sleep(10);
-    }
-    const evaluate = (expression) => page.evaluate(expression);
+    const { evaluate, page } = chromium;
     const seen = await until(evaluate, WIZARD_SEEN, 'the setup wizard', 60000, 10);
     const start = seen - spawnedAt;
     await sleep(5000);
-    const memory = treeMemoryMb(child.pid);
+    const memory = treeMemoryMb(chromium.pid);
     let keys = null;
     if (typing) {
       await evaluate(OPEN_AS_ADMINISTRATOR);
       await page.reload();
       await until(evaluate, OPEN_INTAKE, 'the header');
-      keys = await typeAndMeasure(evaluate, await chromiumWindow(child.pid));
+      keys = await typeAndMeasure(evaluate, await chromiumWindow(chromium.pid));
     }
     return { start, memory, keys };
   } finally {
-    await browser?.close().catch(() => {});
-    child.kill('SIGTERM');
-    await new Promise((resolve) => (child.exitCode !== null ? resolve() : child.once('exit', resolve)));
-    await sleep(300);
-    rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+    await chromium.close();
   }
 }
 

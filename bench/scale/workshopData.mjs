@@ -3,23 +3,23 @@
 
 /**
  * Fills the open page's database (the interface must have created it): `customers` customers,
- * `orders` work orders (every fifth RECEIVED, the others DELIVERED), `queued` queued changes,
+ * `orders` work orders (every fifth RECEIVED and not yet ready, the others DELIVERED), `queued` queued changes,
  * `technicians` technician accounts, `movements` cash movements (`perDay`, 36 unless given, each local
  * day up to today, 10 minutes apart from midnight), `parts` inventory items (every tenth below its minimum stock), the
  * administrator PIN `adminPin`, setup done and the PIN lock on; the next reload starts on the
  * lock screen.
  */
 export async function fillWorkshop(page, sizes) {
-  await page.evaluate(fillInPage, sizes);
+  await page.evaluate(fillWorkshopInPage, sizes);
   await page.evaluate(() => localStorage.setItem('quintavelloro_initial_setup_completed', 'true'));
 }
 
 /** The same filling as an expression for any page driver (the real host's inspector included). */
 export const fillExpression = (sizes) =>
-  `(${fillInPage})(${JSON.stringify(sizes)}).then(() => { localStorage.setItem('quintavelloro_initial_setup_completed', 'true'); return true; })`;
+  `(${fillWorkshopInPage})(${JSON.stringify(sizes)}).then(() => { localStorage.setItem('quintavelloro_initial_setup_completed', 'true'); return true; })`;
 
-/** Runs in the page. */
-async function fillInPage({ customers, orders, queued, technicians, adminPin, movements = 0, parts = 0, perDay = 36 }) {
+/** The page's side of `fillWorkshop`, self-contained, for a driver that evaluates its source (the host's inspector). */
+export async function fillWorkshopInPage({ customers, orders, queued, technicians, adminPin, movements = 0, parts = 0, perDay = 36 }) {
   {
     const db = await new Promise((resolve, reject) => {
       const request = indexedDB.open('QuintavelloroDB');
@@ -60,6 +60,7 @@ async function fillInPage({ customers, orders, queued, technicians, adminPin, mo
         tx.objectStore('work_orders').put({
           ...sampleOrder, id: `wo_bench_${i}`, order_number: `OT-${2019 + (i / 12_000 | 0)}-${String(i + 2).padStart(4, '0')}`,
           customer_id: `cust_bench_${i % customers}`, status: i % 5 ? 'DELIVERED' : 'RECEIVED', created_at: day(i), updated_at: day(i),
+          ready_at: i % 5 ? day(i + 48) : undefined,
         });
       }
       await done(tx);

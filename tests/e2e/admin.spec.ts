@@ -1,6 +1,7 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { expect, test, type Page } from '@playwright/test';
 import { FramePage } from './pages/frame';
+import { InventoryPage } from './pages/inventory';
 import { databaseContents, SettingsDialog, storedSettings } from './pages/settings';
 
 const ADMIN_PIN = '4826';
@@ -177,6 +178,31 @@ test('export, add an order, restore: the order is gone and every table is as exp
   await expect(settings.byTestId('backup-success-alert')).toHaveText('Base de datos restaurada exitosamente desde backup.json');
   await expect(settings.byTestId('backup-count-orders')).toHaveText('1');
   expect(await databaseContents(page)).toBe(exported);
+});
+
+test('the screen under the dialog shows the restored records once the dialog closes', async ({ page }, testInfo) => {
+  const { settings } = await openAsAdministrator(page);
+  const inventory = new InventoryPage(page);
+  await inventory.open();
+  const exportedRows = await inventory.rows.count();
+  await settings.open();
+  await settings.byTestId('backup-tab-btn').click();
+  const path = testInfo.outputPath('backup.json');
+  await exportBackup(page, settings, path);
+  await settings.close();
+
+  await inventory.byTestId('new-part-modal-btn').click();
+  await inventory.field('Nombre / Descripción Completa *').fill('Flex de carga posterior al respaldo');
+  await inventory.save();
+  await expect(inventory.row('Flex de carga posterior al respaldo')).toHaveCount(1);
+
+  await settings.open();
+  await settings.byTestId('backup-tab-btn').click();
+  await restore(settings, path);
+  await expect(settings.byTestId('backup-success-alert')).toHaveText('Base de datos restaurada exitosamente desde backup.json');
+  await settings.close();
+  await expect(inventory.row('Flex de carga posterior al respaldo')).toHaveCount(0);
+  await expect(inventory.rows).toHaveCount(exportedRows);
 });
 
 test('a damaged or foreign backup changes nothing and the page stays alive', async ({ page }, testInfo) => {

@@ -23,9 +23,11 @@ export interface WorkshopSettingsModalProps {
   initialTab?: SettingsTab;
   onClose: () => void;
   onSaved: (settings: WorkshopSettings) => void;
+  /** A restore replaced the database's contents: what the screens show is out of date. */
+  onDataReplaced?: () => void;
 }
 
-export function WorkshopSettingsModal({ settings, initialTab, onClose, onSaved }: WorkshopSettingsModalProps) {
+export function WorkshopSettingsModal({ settings, initialTab, onClose, onSaved, onDataReplaced }: WorkshopSettingsModalProps) {
   const [tab, setTab] = useState<SettingsTab>(() => firstTab(initialTab));
   const [copy, setCopyState] = useState<WorkshopSettings>(() => ({ ...settings }));
   const [pinEdits, setPinEditsState] = useState<PinEdits>({});
@@ -90,6 +92,7 @@ export function WorkshopSettingsModal({ settings, initialTab, onClose, onSaved }
   };
 
   const reloadAfterRestore = async () => {
+    onDataReplaced?.();
     const row = await readSettingsRow();
     if (row) takeRow(row);
   };

@@ -4,13 +4,15 @@
 import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { inspect } from 'node:util';
-import { afterAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { OfflineDB } from '../store/db';
 import { DEFAULT_ACCESSORIES, DEFAULT_CHECKLIST, defaultSettingsRow } from '../store/defaults';
+import { MSG_SYNC_RUNNING, SyncManager } from '../store/sync';
 import type { WorkOrder } from '../store/types';
 import {
   backupFileName, exportBackup, MSG_NOT_JSON, MSG_ROWS_NOT_WRITTEN, readRecordCounts, restoreBackup, type RestoreProgress,
 } from './backup';
+import { READ_CHUNK_BYTES } from './backupReader';
 
 const db = new OfflineDB('QuintavelloroDB');
 afterAll(() => db.close());
@@ -67,6 +69,19 @@ const digest = async () => createHash('sha256').update(await contents()).digest(
 
 const blob = (text: string | Uint8Array) => new Blob([text as BlobPart]);
 
+/** A file that records the size of each read of it (whole or of a slice). */
+function recordingFile(text: string): { file: Blob; reads: number[] } {
+  const reads: number[] = [];
+  class RecordingBlob extends Blob {
+    override text() { reads.push(this.size); return super.text(); }
+    override arrayBuffer() { reads.push(this.size); return super.arrayBuffer(); }
+    override bytes() { reads.push(this.size); return super.bytes(); }
+    override stream() { reads.push(this.size); return super.stream(); }
+    override slice(start?: number, end?: number) { return new RecordingBlob([super.slice(start, end)]); }
+  }
+  return { file: new RecordingBlob([text]), reads };
+}
+
 beforeEach(async () => {
   await Promise.all(db.tables.map((table) => table.clear()));
 });
@@ -95,8 +110,9 @@ describe('export and restore', () => {
     expect(await readRecordCounts(db)).toEqual({ orders: 4, customers: 2, inventory: 1, movements: 1, closings: 1 });
   });
 
-  it('shows progress through a large restore and never leaves it half done', async () => {
+  it('reads a large file in steps, shows progress through it and never leaves it half done', async () => {
     await fillWorkshop(5000);
+    const exported = await digest();
     const text = await (await exportBackup(db)).text();
     await db.work_orders.clear();
     await db.customers.put({ id: 'cust_new', name: 'Nuevo', phone: '', document_id: '', created_at: '' });
@@ -110,13 +126,77 @@ describe('export and restore', () => {
     expect(await digest()).toBe(before);
 
     const seen: RestoreProgress[] = [];
-    await restoreBackup(blob(text), (progress) => seen.push(progress), db);
-    expect(await db.work_orders.count()).toBe(5001);
+    const { file, reads } = recordingFile(text);
+    await restoreBackup(file, (progress) => seen.push(progress), db);
+    expect(await digest()).toBe(exported);
+    expect(file.size).toBeGreaterThan(READ_CHUNK_BYTES);
+    expect(Math.max(...reads)).toBeLessThanOrEqual(READ_CHUNK_BYTES);
     const done = seen.map((p) => p.completedRows);
     expect(done).toEqual([...done].sort((a, b) => a - b));
     expect(new Set(done).size).toBeGreaterThan(3);
     expect(seen.at(-1)).toEqual({ completedRows: seen[0].totalRows, totalRows: seen[0].totalRows });
   }, 180_000);
+});
+
+describe('a restore and the exchange with the local service', () => {
+  /** A sync manager whose service answers only when the test says so. */
+  function lateService() {
+    const posted: string[] = [];
+    const answers: ((reply: Response) => void)[] = [];
+    const manager = new SyncManager({
+      db,
+      intervalMs: null,
+      initialOnline: true,
+      fetchImpl: (_url, init) => {
+        posted.push(String(init?.body));
+        return new Promise<Response>((resolve) => answers.push(resolve));
+      },
+    });
+    const answer = (reply: object) => answers.shift()?.(new Response(JSON.stringify(reply)));
+    return { manager, posted, answer };
+  }
+
+  it('waits for the exchange already waiting for its reply: nothing of that reply lands in the restored database', async () => {
+    await fillWorkshop();
+    const restoredContents = await contents();
+    const text = await (await exportBackup(db)).text();
+    await db.sync_queue.add({ entity: 'inventory', action: 'DELETE', record_id: 'part_1', data: { id: 'part_1' },
+      client_timestamp: '2026-03-06T10:00:00.000Z' });
+    const { manager, posted, answer } = lateService();
+
+    const exchange = manager.triggerSync();
+    await vi.waitFor(() => expect(posted).toHaveLength(1));
+    const restore = restoreBackup(blob(text), undefined, db, manager);
+    await Promise.race([restore, new Promise((resolve) => setTimeout(resolve, 500))]);
+    answer({ server_updates: { work_orders: [order('wo_srv')], inventory: [{ id: 'part_srv', name: 'Del servicio' }] }, server_timestamp: 'T-1' });
+
+    expect(await exchange).toEqual({ success: true });
+    await restore;
+    expect(await contents()).toBe(restoredContents);
+    expect(posted).toHaveLength(1);
+    manager.dispose();
+  });
+
+  it('starts no exchange while a restore runs, and the next one after it sends the restored queue', async () => {
+    await fillWorkshop();
+    const text = await (await exportBackup(db)).text();
+    const { manager, posted, answer } = lateService();
+
+    const during = await manager.holdExchanges(async () => {
+      const refused = await manager.triggerSync();
+      await restoreBackup(blob(text), undefined, db, manager);
+      return refused;
+    });
+    expect(during).toEqual({ success: false, message: MSG_SYNC_RUNNING });
+    expect(posted).toHaveLength(0);
+
+    const next = manager.triggerSync();
+    await vi.waitFor(() => expect(posted).toHaveLength(1));
+    expect(JSON.parse(posted[0]).mutations.map((m: { entity: string }) => m.entity)).toEqual(['customers', 'settings']);
+    answer({});
+    expect(await next).toEqual({ success: true });
+    manager.dispose();
+  });
 });
 
 /** The sample export with one change made to its parsed form. */

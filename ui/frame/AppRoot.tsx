@@ -42,6 +42,8 @@ export function AppRoot() {
   const [role, setRole] = useState<UserRole>('ADMIN');
 
   const [dialog, setDialog] = useState<OpenDialog | null>(null);
+  // Counts the restores of a backup: the current screen is drawn anew from the restored database.
+  const [restores, setRestores] = useState(0);
 
   const failLoad = useCallback((error: unknown) => {
     console.error('[Settings] Error al consultar la base de datos local:', error);
@@ -162,7 +164,8 @@ export function AppRoot() {
           />
         );
       case 'WORKSHOP_SETTINGS':
-        return <WorkshopSettingsModal settings={settings} initialTab={open.tab} onClose={closeDialog} onSaved={setSettings} />;
+        return <WorkshopSettingsModal settings={settings} initialTab={open.tab} onClose={closeDialog} onSaved={setSettings}
+          onDataReplaced={() => setRestores((count) => count + 1)} />;
       case 'CASH_CLOSING':
         return <CashClosingDialog settings={settings} onClose={closeDialog} />;
       case 'REMOTE_SERVICES':
@@ -200,7 +203,7 @@ export function AppRoot() {
           {toast && <SyncToastBanner toast={toast} />}
           <main className="mx-auto max-w-7xl p-4 print:max-w-none print:p-0">
             <ScreenReachable.Provider value={!locked && !setupNeeded && shown === null}>
-              <Suspense fallback={null}>{renderScreen()}</Suspense>
+              <Suspense key={restores} fallback={null}>{renderScreen()}</Suspense>
             </ScreenReachable.Provider>
           </main>
         </div>

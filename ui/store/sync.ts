@@ -80,6 +80,9 @@ export class SyncManager {
   private readonly limits: ExchangeLimits;
   private readonly timers: Timers;
   private pendingCount = 0;
+  /** How many callers of `holdExchanges` are waiting or running; no exchange starts while any is. */
+  private holds = 0;
+  private idleWaiters: (() => void)[] = [];
 
   constructor(options: SyncManagerOptions = {}) {
     this.db = options.db ?? offlineDb;
@@ -167,7 +170,7 @@ export class SyncManager {
 
   /** Runs one exchange; never rejects. */
   async triggerSync(): Promise<SyncResult> {
-    if (this.isSyncing) return { success: false, message: MSG_SYNC_RUNNING };
+    if (this.isSyncing || this.holds > 0) return { success: false, message: MSG_SYNC_RUNNING };
     this.isSyncing = true;
     void this.notify();
     try {
@@ -180,7 +183,24 @@ export class SyncManager {
       return { success: false, message: MSG_SYNC_OFFLINE };
     } finally {
       this.isSyncing = false;
+      for (const resolve of this.idleWaiters.splice(0)) resolve();
       await this.notify();
+    }
+  }
+
+  /**
+   * Runs `work` with no exchange beside it: waits for the running exchange to end (its reply is
+   * applied before `work` starts), and starts none until `work` has ended; a trigger meanwhile
+   * answers that an exchange is running, and the next timer tick or queued change tries again.
+   * For work that replaces the database's contents, such as a restore.
+   */
+  async holdExchanges<T>(work: () => Promise<T>): Promise<T> {
+    this.holds += 1;
+    try {
+      if (this.isSyncing) await new Promise<void>((resolve) => this.idleWaiters.push(resolve));
+      return await work();
+    } finally {
+      this.holds -= 1;
     }
   }
 
