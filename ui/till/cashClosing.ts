@@ -3,7 +3,7 @@
 import { todayLocalDate } from '../store/ids';
 import type { CashClosing, CashMovement } from '../store/types';
 import { moneyValue } from '../shared/money';
-import { amountOf } from './money';
+import { amountOf } from '../counter/money';
 
 export type ClosingVerdict = 'waiting' | 'balanced' | 'surplus' | 'shortage';
 
