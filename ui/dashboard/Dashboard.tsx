@@ -6,7 +6,7 @@ import { useEffect, useState, type ReactNode } from 'react';
 import type { UserRole, WorkOrder, WorkshopSettings } from '../store/types';
 import { CashClosingDialog } from '../till/CashClosingDialog';
 import { DASHBOARD_PERIODS, periodFigures, periodStart, prepareDashboard, type DashboardData, type DashboardPeriod } from './dashboardFigures';
-import { moneyText } from '../counter/money';
+import { moneyText } from '../shared/money';
 import { dashboardSource } from './dashboardSource';
 
 export interface DashboardProps {

@@ -12,7 +12,7 @@ import type { CashClosing, CashMovement, WorkshopSettings } from '../store/types
 import {
   closingFigures, closingHistory, closingOfDate, closingRecord, dayLoaded, defaultClosingDate, differenceText, previewRecord, saveFailureText, type LoadedDay,
 } from './cashClosing';
-import { amountOf, moneyText } from '../counter/money';
+import { amountOf, moneyText } from '../shared/money';
 import { CLOSING_SAVED_MESSAGE, CLOSING_SAVE_FAILED_MESSAGE, NOTHING_DECLARED_MESSAGE, saveClosing } from './saveClosing';
 import { readMovementsOfDay } from './movementsSince';
 import { readAllCashClosings } from './tillReads';
