@@ -1,8 +1,8 @@
 // The one top-level component: boots the interface, draws header, tabs and the current screen,
 // and lays the open dialog, the lock screen and the setup wizard over them in a fixed order.
 import { Suspense, useCallback, useEffect, useState, type ReactNode } from 'react';
-import { CashClosingDialog } from '../counter/CashClosingDialog';
-import { Dashboard } from '../counter/Dashboard';
+import { CashClosingDialog } from '../till/CashClosingDialog';
+import { Dashboard } from '../dashboard/Dashboard';
 import { InitialSetupWizard } from '../lock/InitialSetupWizard';
 import { PinLockScreen } from '../lock/PinLockScreen';
 import { isInitialSetupNeeded } from '../lock/pinSecurity';

@@ -1,7 +1,7 @@
 // The intake form's budget tab: the four amounts, live totals and the warranty days.
 import { ShieldCheck } from 'lucide-react';
 import { useState } from 'react';
-import { moneyText } from '../counter/money';
+import { moneyText } from '../shared/money';
 import { MoneyInput } from '../shared/MoneyInput';
 import type { WorkOrder } from '../store/types';
 import { readWholeNumber } from './amounts';

@@ -2,7 +2,7 @@
 // catalogue models that hold the typed text, in four groups; a pick goes to the group's callback.
 import { ArrowRight, Search, X } from 'lucide-react';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
-import { moneyText } from '../counter/money';
+import { moneyText } from '../shared/money';
 import type { Customer, Device, InventoryItem, WorkOrder } from '../store/types';
 import { EMPTY_RESULTS, GlobalSearchRunner, warmSearch, type SearchGroup, type SearchResults } from './globalSearch';
 import { DialogShell } from '../shared/DialogShell';

@@ -2,7 +2,7 @@
 // taken from stock at no charge to the customer. Money fields stay as they are.
 import { AlertTriangle, Package, ShieldAlert, Trash2 } from 'lucide-react';
 import { useEffect, useState } from 'react';
-import { moneyText } from '../counter/money';
+import { moneyText } from '../shared/money';
 import { formatLocalDate } from '../printing/receiptFormat';
 import { readPartsInStock } from '../store/reads';
 import type { CartLine, Customer, InventoryItem, WorkOrder } from '../store/types';

@@ -4,7 +4,7 @@ import { renderToStaticMarkup } from 'react-dom/server';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { PrinterSettingsPanel } from '../admin/PrinterSettingsPanel';
 import { UpdatesPanel } from '../admin/UpdatesPanel';
-import { CashClosingDialog } from '../counter/CashClosingDialog';
+import { CashClosingDialog } from '../till/CashClosingDialog';
 import { DEFAULT_WORKSHOP_SETTINGS, SAMPLE_WORK_ORDER } from '../store/defaults';
 import type { WorkshopSettings } from '../store/types';
 import { buildServiceReceipt } from './serviceReceipt';

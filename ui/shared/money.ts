@@ -1,4 +1,5 @@
-// Reading an amount of money as staff type it: "45,50" and "45.50" are the same 45.5.
+// Amounts of money: reading them as staff type them ("45,50" and "45.50" are the same 45.5), and
+// showing them as the screens do (the symbol, then the amount with two decimals).
 
 /** Largest amount taken as typed: sums of a few such amounts still hold every cent. */
 export const LARGEST_AMOUNT = 999_999_999_999.99;
@@ -44,4 +45,15 @@ export function tidyMoneyText(text: string): string {
 /** An amount rounded to whole cents: sums of decimal amounts leave crumbs such as 1e-14. */
 export function toCents(amount: number): number {
   return Math.round(amount * 100) / 100;
+}
+
+/** `symbol` as given, then the amount with two decimals ("$-3.50" below zero). */
+export function moneyText(amount: number, symbol: string): string {
+  return `${symbol}${(Number.isFinite(amount) ? amount : 0).toFixed(2)}`;
+}
+
+/** A stored amount read as a number; anything that is no finite number counts 0. */
+export function amountOf(value: unknown): number {
+  const number = typeof value === 'number' ? value : Number(value);
+  return Number.isFinite(number) ? number : 0;
 }

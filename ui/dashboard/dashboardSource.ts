@@ -9,7 +9,7 @@ import { watchTables } from '../store/tableChanges';
 import { offlineDb } from '../store/db';
 import type { CashMovement } from '../store/types';
 import { finishDashboard, MovementFold, OrderFold, type DashboardData } from './dashboardFigures';
-import { byId, inRange, lowestTimeText, readMovementsFrom } from './movementsSince';
+import { byId, inRange, lowestTimeText, readMovementsFrom } from '../till/movementsSince';
 
 /** The movements read so far: those from `lowest` on (null: all), kept up to date. */
 class MovementRange {

@@ -1,6 +1,6 @@
 // The daily cash closing ("arqueo"): the day's figures, the counted cash, the verdict, the saved
 // closing with its print prompt, and the history of closings with a reprint for each.
-import { AlertTriangle, Calculator, CheckCircle2, History, Loader2, Printer, X } from 'lucide-react';
+import { AlertTriangle, Calculator, CheckCircle2, History, Loader2, Printer } from 'lucide-react';
 import { useCallback, useEffect, useRef, useState, type FormEvent } from 'react';
 import { isHost } from '../host/detect';
 import { platformWords } from '../host/platformWords';
@@ -12,11 +12,12 @@ import type { CashClosing, CashMovement, WorkshopSettings } from '../store/types
 import {
   closingFigures, closingHistory, closingOfDate, closingRecord, dayLoaded, defaultClosingDate, differenceText, previewRecord, saveFailureText, type LoadedDay,
 } from './cashClosing';
-import { amountOf, moneyText } from './money';
+import { amountOf, moneyText } from '../shared/money';
 import { CLOSING_SAVED_MESSAGE, CLOSING_SAVE_FAILED_MESSAGE, NOTHING_DECLARED_MESSAGE, saveClosing } from './saveClosing';
 import { readMovementsOfDay } from './movementsSince';
 import { readAllCashClosings } from './tillReads';
 import { DialogShell } from '../shared/DialogShell';
+import { DialogHead } from '../shared/DialogHead';
 
 export interface CashClosingDialogProps {
   settings: WorkshopSettings;
@@ -128,22 +129,19 @@ export function CashClosingDialog({ settings, onClose }: CashClosingDialogProps)
     <>
     <DialogShell data-testid="cash-closing-dialog"
         cardClassName="flex max-w-4xl flex-col overflow-hidden">
-        <header className="flex items-start justify-between gap-3 border-b border-slate-800 p-4">
-          <div>
-            <h2 className="flex items-center gap-2 text-lg font-bold">
-              <Calculator size={20} className="text-emerald-400" />Cierre de Caja Diario (Arqueo)
-              {isHost() && <span className="rounded bg-sky-500/20 px-2 py-0.5 text-[11px] font-semibold text-sky-300">{platformWords().native}</span>}
-            </h2>
-            <p className="text-xs text-slate-400">Auditoría financiera, balance de ingresos/egresos y conciliación de efectivo</p>
-          </div>
-          <div className="flex items-center gap-2">
+        <DialogHead onClose={onClose} className="items-start gap-3 border-b border-slate-800 p-4"
+          titleClassName="flex items-center gap-2 text-lg font-bold"
+          title={<>
+            <Calculator size={20} className="text-emerald-400" />Cierre de Caja Diario (Arqueo)
+            {isHost() && <span className="rounded bg-sky-500/20 px-2 py-0.5 text-[11px] font-semibold text-sky-300">{platformWords().native}</span>}
+          </>}
+          subtitle="Auditoría financiera, balance de ingresos/egresos y conciliación de efectivo"
+          extra={
             <button type="button" data-testid="closing-history-toggle" onClick={() => setShowHistory((shown) => !shown)}
               className="flex items-center gap-1 rounded-lg bg-slate-800 px-3 py-1.5 text-xs font-semibold hover:bg-slate-700">
               <History size={14} />{showHistory ? 'Volver a Arqueo' : 'Historial de Cierres'}
             </button>
-            <button type="button" title="Cerrar" onClick={onClose} className="rounded p-1 text-slate-400 hover:bg-slate-800"><X size={18} /></button>
-          </div>
-        </header>
+          } />
 
         {banner && (
           <div role="status" data-testid="closing-message"

@@ -3,10 +3,10 @@
 // scrolls as lightly as one of ten.
 import { AlertCircle, CheckCircle2 } from 'lucide-react';
 import { memo } from 'react';
-import { money } from '../printing/receiptFormat';
-import { isLowStock } from './inventoryList';
+import { money } from '../../printing/receiptFormat';
+import { isLowStock } from '../inventoryList';
 import type { ImportPreviewRow } from './importPreview';
-import { useRowWindow } from './useRowWindow';
+import { useRowWindow } from '../useRowWindow';
 
 const ROW_HEIGHT = 48;
 const VIEW_HEIGHT = 336;

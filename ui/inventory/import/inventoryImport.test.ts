@@ -3,18 +3,18 @@
 import { readFileSync } from 'node:fs';
 import { utils, write } from '@e965/xlsx';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { OfflineDB } from '../store/db';
-import { SyncManager } from '../store/sync';
-import type { PartCategory } from '../store/types';
+import { OfflineDB } from '../../store/db';
+import { SyncManager } from '../../store/sync';
+import type { PartCategory } from '../../store/types';
 import { matchImportColumn, IMPORT_HEADER_ALIASES as ALIASES } from './importColumns';
 import { MSG_WRONG_KIND, readImportFile, type ImportReadResult } from './importFile';
 import { readImportDecimal, readImportWhole } from './importNumbers';
 import { buildImportPreview, MSG_NO_DATA_ROWS, splitImportModels, type ImportPreviewRow } from './importPreview';
 import { IMPORT_TEMPLATE_CSV } from './importTemplate';
-import { classifyPartCategory } from './partCategory';
+import { classifyPartCategory } from '../partCategory';
 import { storeImportedParts } from './storeImport';
 
-const fixture = (name: string) => new Uint8Array(readFileSync(new URL(`../../tests/fixtures/inventory/${name}`, import.meta.url)));
+const fixture = (name: string) => new Uint8Array(readFileSync(new URL(`../../../tests/fixtures/inventory/${name}`, import.meta.url)));
 const source = (name: string, bytes: Uint8Array | string) => ({
   name,
   arrayBuffer: async () => {

@@ -3,7 +3,7 @@ import { CheckCircle2, Loader2, Printer } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { printSaleReceipt } from '../printing/printReceipts';
 import type { PrintResult, SaleReceipt, WorkshopSettings } from '../store/types';
-import { moneyText } from './money';
+import { moneyText } from '../shared/money';
 import { DialogShell } from '../shared/DialogShell';
 import { DialogHead } from '../shared/DialogHead';
 

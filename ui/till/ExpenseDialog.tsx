@@ -5,7 +5,7 @@ import { inputClass, labelClass } from '../shared/formStyles';
 import { MoneyInput } from '../shared/MoneyInput';
 import type { CashMovement } from '../store/types';
 import { EXPENSE_FAILED_MESSAGE, EXPENSE_INVALID_MESSAGE, recordExpense } from './checkOutSale';
-import { moneyText } from './money';
+import { moneyText } from '../shared/money';
 import { DialogShell } from '../shared/DialogShell';
 import { DialogHead } from '../shared/DialogHead';
 

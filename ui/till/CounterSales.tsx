@@ -12,7 +12,7 @@ import { ExpenseDialog } from './ExpenseDialog';
 import { PartsGrid } from './PartsGrid';
 import { SaleReceiptDialog } from './SaleReceiptDialog';
 import { readPartsOrNone, readPartsWithCode } from './tillReads';
-import { useBarcodeScanner } from './useBarcodeScanner';
+import { useBarcodeScanner } from '../shared/useBarcodeScanner';
 
 export const SCAN_NOTICE_MS = 3000;
 

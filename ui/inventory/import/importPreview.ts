@@ -1,8 +1,8 @@
 // Turning the rows read from an import file into preview rows, and valid preview rows into parts.
-import type { InventoryItem } from '../store/types';
+import type { InventoryItem } from '../../store/types';
 import { IMPORT_HEADER_ALIASES as ALIASES, matchImportColumn, type ImportRow } from './importColumns';
 import { readImportDecimal, readImportWhole } from './importNumbers';
-import { classifyPartCategory } from './partCategory';
+import { classifyPartCategory } from '../partCategory';
 
 export const MSG_NO_DATA_ROWS = 'El archivo no contiene filas de datos para importar.';
 export const MSG_MISSING_NAME = 'Falta el nombre o descripción del repuesto';

@@ -8,7 +8,7 @@
  * settings changes; a new `onScan` alone is picked up without registering again.
  */
 import { useContext, useEffect, useRef } from 'react';
-import { ScreenReachable } from '../shared/screenReachable';
+import { ScreenReachable } from './screenReachable';
 import { BarcodeBurst, DEFAULT_SCANNER_SETTINGS, type BarcodeScannerSettings } from './barcodeBurst';
 
 export interface BarcodeScannerOptions extends Partial<BarcodeScannerSettings> {

@@ -1,6 +1,6 @@
 // The dashboard's figures for a period: one pass over each list, no React, no database.
 import type { CashMovement, InventoryItem, WorkOrder, WorkOrderStatus } from '../store/types';
-import { amountOf } from './money';
+import { amountOf } from '../shared/money';
 
 export type DashboardPeriod = 'today' | 'week' | 'month' | 'all';
 

@@ -3,8 +3,8 @@
 import { readFileSync } from 'node:fs';
 import { utils, write } from '@e965/xlsx';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { offlineDb } from '../store/db';
-import type { PartCategory } from '../store/types';
+import { offlineDb } from '../../store/db';
+import type { PartCategory } from '../../store/types';
 import { readImportFile, type ImportReadResult } from './importFile';
 import { IMPORT_TEMPLATE_CSV } from './importTemplate';
 
@@ -48,7 +48,7 @@ const book = (rows: unknown[][], bookType: 'xlsx' | 'xls' | 'biff5' | 'biff2' = 
   utils.book_append_sheet(workbook, (sheet ?? utils.aoa_to_sheet(rows)) as never, 'Hoja1');
   return new Uint8Array(write(workbook, { type: 'array', bookType }));
 };
-const fixture = (name: string) => new Uint8Array(readFileSync(new URL(`../../tests/fixtures/inventory/${name}`, import.meta.url)));
+const fixture = (name: string) => new Uint8Array(readFileSync(new URL(`../../../tests/fixtures/inventory/${name}`, import.meta.url)));
 
 function buildCorpus(): CorpusFile[] {
   const r = random(20261218);

@@ -4,13 +4,13 @@
 import { AlertTriangle, FileSpreadsheet, Plus, ScanLine, Search } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import type { InventoryItem, UserRole, WorkshopSettings } from '../store/types';
-import { InventoryImportDialog } from './InventoryImportDialog';
+import { InventoryImportDialog } from './import/InventoryImportDialog';
 import { CATEGORY_CHIPS, countLowStock, scanTarget, visibleParts, type CategoryFilter } from './inventoryList';
 import { InventoryTable } from './InventoryTable';
 import { loadInventory, removePart, storePart } from './inventoryWrites';
 import { buildPartRecord, draftFromPart, newPartDraft, type PartDraft } from './partEditor';
 import { PartEditorDialog } from './PartEditorDialog';
-import { useBarcodeScanner } from './useBarcodeScanner';
+import { useBarcodeScanner } from '../shared/useBarcodeScanner';
 
 export interface InventoryScreenProps {
   settings: WorkshopSettings;

@@ -4,7 +4,7 @@ import { inputClass } from '../shared/formStyles';
 import { MoneyInput } from '../shared/MoneyInput';
 import type { CartLine, PaymentMethod } from '../store/types';
 import { PAYMENT_METHODS, cartTotal, changeDue } from './cart';
-import { moneyText } from './money';
+import { moneyText } from '../shared/money';
 
 interface CartPanelProps {
   cart: CartLine[];

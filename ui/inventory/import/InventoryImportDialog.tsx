@@ -8,8 +8,8 @@ import { downloadImportTemplate } from './importTemplate';
 import { ImportPreviewTable } from './ImportPreviewTable';
 import { startImportReading, type ImportReading } from './readImportInWorker';
 import { MSG_NO_VALID_ROWS, PERSIST_ERROR_PREFIX, storeImportedParts } from './storeImport';
-import { DialogShell } from '../shared/DialogShell';
-import { DialogHead } from '../shared/DialogHead';
+import { DialogShell } from '../../shared/DialogShell';
+import { DialogHead } from '../../shared/DialogHead';
 
 export interface InventoryImportDialogProps {
   onClose: () => void;

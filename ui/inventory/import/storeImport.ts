@@ -1,8 +1,8 @@
 // Storing an import: the valid preview rows as new parts, each with its queue entry, all in one
 // transaction (a failure leaves neither parts nor entries), then an exchange with the local service.
-import { nowIso } from '../store/ids';
-import { saveSyncedBulk } from '../store/saveSynced';
-import { syncManager, type SyncManager } from '../store/sync';
+import { nowIso } from '../../store/ids';
+import { saveSyncedBulk } from '../../store/saveSynced';
+import { syncManager, type SyncManager } from '../../store/sync';
 import { importedPart, type ImportPreviewRow } from './importPreview';
 
 export const MSG_NO_VALID_ROWS = 'No hay filas válidas para importar.';

@@ -4,9 +4,9 @@
 import { AlertTriangle, ArrowRight, Calculator, Package, TrendingUp, Wallet, Wrench } from 'lucide-react';
 import { useEffect, useState, type ReactNode } from 'react';
 import type { UserRole, WorkOrder, WorkshopSettings } from '../store/types';
-import { CashClosingDialog } from './CashClosingDialog';
+import { CashClosingDialog } from '../till/CashClosingDialog';
 import { DASHBOARD_PERIODS, periodFigures, periodStart, prepareDashboard, type DashboardData, type DashboardPeriod } from './dashboardFigures';
-import { moneyText } from './money';
+import { moneyText } from '../shared/money';
 import { dashboardSource } from './dashboardSource';
 
 export interface DashboardProps {

@@ -2,8 +2,7 @@
 // reconciliation verdict and the closing record. No React, no database.
 import { todayLocalDate } from '../store/ids';
 import type { CashClosing, CashMovement } from '../store/types';
-import { moneyValue } from '../shared/money';
-import { amountOf } from './money';
+import { moneyValue, amountOf } from '../shared/money';
 
 export type ClosingVerdict = 'waiting' | 'balanced' | 'surplus' | 'shortage';
 

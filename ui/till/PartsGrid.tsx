@@ -3,7 +3,7 @@ import { useVirtualizer } from '@tanstack/react-virtual';
 import { useEffect, useRef, useState } from 'react';
 import type { InventoryItem } from '../store/types';
 import { isLowStock } from './cart';
-import { moneyText } from './money';
+import { moneyText } from '../shared/money';
 
 const ROW_HEIGHT = 132;
 const THREE_COLUMNS_FROM = 560;

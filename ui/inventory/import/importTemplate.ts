@@ -1,5 +1,5 @@
 // The template file offered by the import dialog.
-import { offerDownload } from '../shared/download';
+import { offerDownload } from '../../shared/download';
 
 export const IMPORT_TEMPLATE_NAME = 'plantilla_inventario_quintavelloro.csv';
 
