@@ -5,7 +5,7 @@ import { AlertTriangle, ArrowRight, Calculator, Package, TrendingUp, Wallet, Wre
 import { useEffect, useState, type ReactNode } from 'react';
 import type { UserRole, WorkOrder, WorkshopSettings } from '../store/types';
 import { CashClosingDialog } from '../till/CashClosingDialog';
-import { DASHBOARD_PERIODS, periodFigures, periodStart, prepareDashboard, type DashboardData, type DashboardPeriod } from './dashboardFigures';
+import { DASHBOARD_PERIODS, LOADING_VIEW, periodStart, viewOf, type DashboardPeriod, type DashboardView } from './dashboardFigures';
 import { moneyText } from '../shared/money';
 import { dashboardSource } from './dashboardSource';
 
@@ -17,27 +17,39 @@ export interface DashboardProps {
   onOpenOrder: (order: WorkOrder) => void;
 }
 
-const NO_DATA = prepareDashboard([], [], []);
+/** Shown for a figure not known yet. */
+const LOADING = '…';
 
 export function Dashboard({ settings, userRole = 'ADMIN', onNavigateToOrders, onNavigateToInventory, onOpenOrder }: DashboardProps) {
   const [period, setPeriod] = useState<DashboardPeriod>('today');
-  // The figures shown are those of the period whose data has arrived.
-  const [shown, setShown] = useState<{ period: DashboardPeriod; data: DashboardData }>(
-    () => ({ period, data: dashboardSource.peek(periodStart(period)) ?? NO_DATA }));
+  // The figures shown are those of the period whose data has arrived: first those the indexes give,
+  // then every figure once the whole orders are read.
+  const [shown, setShown] = useState<{ period: DashboardPeriod; view: DashboardView }>(() => {
+    const known = dashboardSource.peek(periodStart(period));
+    return { period, view: known ? viewOf(known, periodStart(period)) : LOADING_VIEW };
+  });
   const [closingOpen, setClosingOpen] = useState(false);
 
   useEffect(() => {
     let alive = true;
-    void dashboardSource.read(periodStart(period)).then((data) => {
-      if (alive) setShown({ period, data });
+    const start = periodStart(period);
+    const readWhole = () => dashboardSource.read(start).then((data) => {
+      if (alive) setShown({ period, view: viewOf(data, start) });
     });
+    if (dashboardSource.peek(start)) {
+      void readWhole();
+    } else {
+      // The whole read starts once the early figures are in, so that it does not hold them up.
+      void dashboardSource.early(start).then((view) => {
+        if (alive && view) setShown({ period, view });
+        return readWhole();
+      });
+    }
     return () => { alive = false; };
   }, [period]);
 
-  const { data } = shown;
-  const figures = periodFigures(data, periodStart(shown.period));
-  const { standing } = data;
-  const money = (amount: number) => moneyText(amount, settings.currency_symbol);
+  const { period: figures, standing } = shown.view;
+  const money = (amount: number | null) => (amount === null ? LOADING : moneyText(amount, settings.currency_symbol));
 
   return (
     <div className="space-y-4" data-testid="dashboard">
@@ -69,7 +81,7 @@ export function Dashboard({ settings, userRole = 'ADMIN', onNavigateToOrders, on
       <div className="grid gap-3 sm:grid-cols-2 lg:grid-cols-4">
         <Tile testId="dashboard-income" title="Ingresos Cobrados" value={money(figures.income)} note="Efectivo, tarjetas y transferencias en caja" icon={<Wallet size={18} />} />
         <Tile testId="dashboard-net-profit" title="Ganancia Neta Real" value={money(figures.netProfit)} note="Ingresos cobrados - Repuestos - Gastos" icon={<TrendingUp size={18} />}
-          valueClass={figures.netProfit >= 0 ? 'text-sky-300' : 'text-red-400'} />
+          valueClass={figures.netProfit === null ? undefined : figures.netProfit >= 0 ? 'text-sky-300' : 'text-red-400'} />
         <Tile testId="dashboard-balances" title="Saldos en Taller" value={money(standing.workshopBalances)} note="Por cobrar al entregar reparaciones activas" icon={<Wrench size={18} />}
           onClick={onNavigateToOrders} />
         <Tile testId="dashboard-receivables" title="Cuentas por Cobrar" value={money(standing.receivables)} note="De equipos ya entregados a crédito" icon={<AlertTriangle size={18} />}
@@ -90,7 +102,7 @@ export function Dashboard({ settings, userRole = 'ADMIN', onNavigateToOrders, on
           <PipelineTile label="Listos para Entrega" count={standing.ready} note="Notificar cliente" onClick={onNavigateToOrders} />
         </div>
         <p data-testid="dashboard-period-line" className="mt-3 text-xs text-slate-400">
-          <span>Equipos entregados durante el periodo: {figures.delivered}</span>
+          <span>Equipos entregados durante el periodo: {figures.delivered ?? LOADING}</span>
           <span className="mx-2">·</span>
           <span>Ventas directas mostrador: {money(figures.counterSales)} | Gastos: {money(figures.spending)}</span>
         </p>
@@ -99,10 +111,10 @@ export function Dashboard({ settings, userRole = 'ADMIN', onNavigateToOrders, on
       <div className="grid gap-4 lg:grid-cols-3">
         <section data-testid="dashboard-stock-alerts" className="rounded-2xl border border-slate-700 bg-graphite-900 p-4">
           <div className="mb-3 flex items-center justify-between">
-            <h3 className="flex items-center gap-2 font-bold"><Package size={16} className="text-amber-400" />Alertas de Stock ({standing.stockAlerts.length})</h3>
+            <h3 className="flex items-center gap-2 font-bold"><Package size={16} className="text-amber-400" />Alertas de Stock ({standing.stockAlerts?.length ?? LOADING})</h3>
             <button type="button" onClick={onNavigateToInventory} className="text-xs text-sky-300 hover:underline">Ver inventario</button>
           </div>
-          {standing.stockAlerts.length === 0 ? (
+          {standing.stockAlerts === null ? null : standing.stockAlerts.length === 0 ? (
             <p className="text-sm text-emerald-300">✓ Todos los repuestos tienen existencias óptimas</p>
           ) : (
             <ul className="space-y-2">
@@ -124,7 +136,7 @@ export function Dashboard({ settings, userRole = 'ADMIN', onNavigateToOrders, on
           <h3 className="font-bold">Actividad Reciente del Taller</h3>
           <p className="mb-3 text-xs text-slate-400">Últimos movimientos registrados</p>
           <div data-testid="dashboard-recent-orders" className="grid gap-2 sm:grid-cols-2 xl:grid-cols-3">
-            {standing.recentOrders.map((order) => (
+            {(standing.recentOrders ?? []).map((order) => (
               <button key={order.id} type="button" onClick={() => onOpenOrder(order)}
                 className="rounded-xl border border-slate-800 bg-slate-950 p-3 text-left text-xs hover:border-sky-500">
                 <div className="flex items-center justify-between gap-2">
@@ -166,11 +178,11 @@ function Tile({ testId, title, value, note, icon, valueClass = 'text-slate-100',
     : <div data-testid={testId} className={frame}>{body}</div>;
 }
 
-function PipelineTile({ label, count, note, onClick }: { label: string; count: number; note: string; onClick: () => void }) {
+function PipelineTile({ label, count, note, onClick }: { label: string; count: number | null; note: string; onClick: () => void }) {
   return (
     <button type="button" onClick={onClick} className="rounded-xl border border-slate-800 bg-slate-950 p-3 text-left hover:border-sky-500">
       <p className="text-xs font-semibold text-slate-400">{label}</p>
-      <p className="text-2xl font-black">{count}</p>
+      <p className="text-2xl font-black">{count ?? LOADING}</p>
       <p className="text-[11px] text-slate-500">{note}</p>
     </button>
   );

@@ -66,8 +66,10 @@ export interface PeriodFigures {
   netProfit: number;
 }
 
-const WAITING = new Set<WorkOrderStatus>(['RECEIVED', 'DIAGNOSIS', 'BUDGET_APPROVAL']);
-const RECENT_COUNT = 6;
+/** The statuses the pipeline counts as waiting for diagnosis or approval. */
+export const WAITING_STATUSES: ReadonlySet<WorkOrderStatus> = new Set<WorkOrderStatus>(['RECEIVED', 'DIAGNOSIS', 'BUDGET_APPROVAL']);
+/** How many of the latest orders the dashboard shows. */
+export const RECENT_COUNT = 6;
 
 // The dashboard's data is folded a slice of records at a time, in table order, so that a read of a
 // whole table can fold each slice as it arrives instead of holding the page over all of it at the end.
@@ -88,7 +90,7 @@ export class OrderFold {
       this.orders.push(order);
       this.created.push(timeOf(order.created_at));
       this.delivered.push(order.status === 'DELIVERED' && order.delivered_at ? timeOf(order.delivered_at) : Number.NaN);
-      if (WAITING.has(order.status)) standing.waiting += 1;
+      if (WAITING_STATUSES.has(order.status)) standing.waiting += 1;
       else if (order.status === 'IN_REPAIR') standing.inRepair += 1;
       else if (order.status === 'READY') standing.ready += 1;
       const balance = order.remaining_balance ?? 0;
@@ -185,4 +187,20 @@ export function periodFigures(data: DashboardData, start: number): PeriodFigures
     }
   }
   return { received, delivered, income, counterSales, spending, partsCost, netProfit: income - partsCost - spending };
+}
+
+/** What the dashboard shows: null where a figure is not known yet (shown as loading, never as 0). */
+export interface DashboardView {
+  period: { [K in keyof PeriodFigures]: number | null };
+  standing: { [K in keyof StandingFigures]: StandingFigures[K] | null };
+}
+
+export const LOADING_VIEW: DashboardView = {
+  period: { received: null, delivered: null, income: null, counterSales: null, spending: null, partsCost: null, netProfit: null },
+  standing: { waiting: null, inRepair: null, ready: null, workshopBalances: null, receivables: null, stockAlerts: null, recentOrders: null },
+};
+
+/** Every figure of the period starting at `start`, from the whole data. */
+export function viewOf(data: DashboardData, start: number): DashboardView {
+  return { period: periodFigures(data, start), standing: data.standing };
 }

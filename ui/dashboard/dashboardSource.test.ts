@@ -105,3 +105,40 @@ describe('dashboard figures through the index', () => {
     }
   });
 });
+
+describe('figures shown before the whole orders are read', () => {
+  // Latest-change times that sort by text otherwise than by time: offsets, ties, words, numbers, none.
+  const MORE = [
+    order('o10', { status: 'IN_REPAIR', remaining_balance: 0.1, updated_at: '2026-12-18T09:00:00+09:00' }),
+    order('o11', { status: 'DIAGNOSIS', remaining_balance: 0.2, updated_at: '2026-12-17T20:00:00.000Z', created_at: '2026-12-18T04:59:59.999Z' }),
+    order('o12', { status: 'DELIVERED', remaining_balance: 3, delivered_at: '2026-12-17T10:00:00.000Z', updated_at: '2026-12-17T20:00:00.000Z' }),
+    order('o13', { status: 'READY', updated_at: 'Thu Dec 17 2026 23:30:00 GMT+0000', created_at: 'Thu Dec 17 2026 23:30:00 GMT+0000' }),
+    order('o14', { status: 'RECEIVED', updated_at: 12345 as unknown as string }),
+    order('o15', { status: 'BUDGET_APPROVAL', updated_at: undefined as unknown as string }),
+    order('o16', { status: 'READY', updated_at: '2026-12-16T00:00:00.000Z', created_at: '2026-12-17T23:00:00-05:00' }),
+    order('o17', { status: 'RECEIVED', remaining_balance: 0.3, updated_at: '2026-12-17T23:00:00-05:00' }),
+    order('o19', { status: 'IN_REPAIR', updated_at: '2026-12-17T21:00:00.000Z' }),
+    order('o20', { status: 'IN_REPAIR', updated_at: '2026-12-17T21:00:00.000Z' }),
+    order('o21', { status: 'READY', updated_at: '2026-12-17T15:00:00-08:00' }),
+  ];
+  const NO_STATUS = order('o18', { status: undefined as unknown as WorkOrder['status'], remaining_balance: 5 });
+
+  const cases = ['America/Caracas', 'Asia/Tokyo'].flatMap((zone) => DASHBOARD_PERIODS.map(([period]) => [zone, period] as const));
+
+  it.each(cases)('%s, %s: each figure shown is the whole tables\' one, or loading', async (zone, period) => {
+    process.env.TZ = zone;
+    await offlineDb.work_orders.bulkPut([...MORE, NO_STATUS]);
+    const start = periodStart(period, NOW);
+    const source = new DashboardSource();
+    const early = await source.early(start);
+    const whole = await wholeFigures(start);
+    const known = <T extends object>(shown: T, all: object) =>
+      Object.fromEntries(Object.entries(shown).map(([key, value]) => [key, value === null ? null : (all as Record<string, unknown>)[key]]));
+    expect(early!.period).toEqual(known(early!.period, whole.period));
+    expect(early!.standing).toEqual(known(early!.standing, whole.standing));
+    // What the indexes give is shown early; the figures that need every delivered order are not.
+    expect(early!.standing.recentOrders).not.toBeNull();
+    expect(early!.period.received === null).toBe(period === 'all');
+    expect([early!.standing.workshopBalances, early!.standing.receivables, early!.period.delivered, early!.period.netProfit]).toEqual([null, null, null, null]);
+  });
+});

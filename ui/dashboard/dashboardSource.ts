@@ -8,7 +8,8 @@ import { mirrors } from '../store/tableMirror';
 import { watchTables } from '../store/tableChanges';
 import { offlineDb } from '../store/db';
 import type { CashMovement } from '../store/types';
-import { finishDashboard, MovementFold, OrderFold, type DashboardData } from './dashboardFigures';
+import { finishDashboard, MovementFold, OrderFold, periodFigures, type DashboardData, type DashboardView } from './dashboardFigures';
+import { readEarlyOrderFigures } from './dashboardEarly';
 import { byId, inRange, lowestTimeText, readMovementsFrom } from '../till/movementsSince';
 
 /** The movements read so far: those from `lowest` on (null: all), kept up to date. */
@@ -109,6 +110,29 @@ export class DashboardSource {
     const data = this.build();
     if (orders && parts && movements) this.data = data;
     return data;
+  }
+
+  /**
+   * The figures that need no whole read of the orders: the movements' and the parts' figures, and the
+   * order figures the indexes give; the rest null. Null when something could not be read, or when
+   * every order is in memory already (the whole figures are as near then).
+   */
+  async early(start: number): Promise<DashboardView | null> {
+    if (mirrors.work_orders.current) return null;
+    try {
+      const [orders] = await Promise.all([readEarlyOrderFigures(start), mirrors.inventory.read(), this.movements.widen(lowestTimeText(start))]);
+      const known = finishDashboard(new OrderFold(), new MovementFold().add(this.movements.inKeyOrder()), mirrors.inventory.inKeyOrder());
+      const { income, counterSales, spending } = periodFigures(known, start);
+      return {
+        period: { received: orders.received, delivered: null, income, counterSales, spending, partsCost: null, netProfit: null },
+        standing: {
+          waiting: orders.waiting, inRepair: orders.inRepair, ready: orders.ready, workshopBalances: null,
+          receivables: null, stockAlerts: known.standing.stockAlerts, recentOrders: orders.recentOrders,
+        },
+      };
+    } catch {
+      return null;
+    }
   }
 
   reset(): void {

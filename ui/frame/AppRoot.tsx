@@ -10,6 +10,7 @@ import { PRINT_PROMPT_DOCUMENT_TYPE, PRINT_PROMPT_TITLE, printPromptDetails, pri
 import { PrintPromptDialog } from '../printing/PrintPromptDialog';
 import { defaultSettingsRow } from '../store/defaults';
 import { ScreenReachable } from '../shared/screenReachable';
+import { orderListSource } from '../orders/orderListSource';
 import { readOrderCustomer } from '../store/reads';
 import type { Device, SettingsTab, UserRole, WorkOrder, WorkshopSettings } from '../store/types';
 import { AppHeader } from './AppHeader';
@@ -75,7 +76,8 @@ export function AppRoot() {
   useSearchShortcut(loaded && !locked && !isInitialSetupNeeded(settings) && dialog === null,
     () => setDialog({ kind: 'GLOBAL_SEARCH' }));
 
-  // The catalogue's first load and the later screens' chunks wait until the first screen is on screen.
+  // The catalogue's first load, the later screens' chunks and the order list's newest rows wait until
+  // the first screen is on screen.
   useEffect(() => {
     if (!loaded) return;
     let timer = 0;
@@ -83,6 +85,7 @@ export function AppRoot() {
       timer = window.setTimeout(() => {
         finishCatalogLoad().catch(failLoad);
         fetchLaterScreens();
+        void orderListSource.warm();
       }, 0);
     });
     return () => {

@@ -106,3 +106,27 @@ it('an order stored past Dexie, which sends no notice, shows at the next showing
   await vi.waitFor(() => expect(shown(data!)).toEqual(expected));
   stop();
 });
+
+describe('newest rows read ahead of the list', () => {
+  const before: [string, () => Promise<unknown>][] = [
+    ['nothing changed', async () => undefined],
+    ['a newer order stored', () => offlineDb.work_orders.put(order('o13', '2027-05-05T00:00:00.000Z', { status: 'READY' }))],
+    ['a customer renamed', () => offlineDb.customers.update('c2', { name: 'Luisa Gómez' })],
+    ['the first order deleted', () => offlineDb.work_orders.delete('o8')],
+  ];
+
+  it.each(before)('%s before the list opens: every showing is the whole reading\'s first rows', async (_name, change) => {
+    const source = new OrderListSource();
+    await source.warm();
+    expect(source.current?.entries.map(rowOf)).toEqual((await wholeReading()).rows.slice(0, 5));
+    await change();
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    const expected = await wholeReading();
+    const showings: OrderListData[] = [];
+    const stop = source.subscribe((read) => showings.push(read), (error) => { throw error; });
+    await vi.waitFor(() => expect(showings.at(-1)?.complete).toBe(true));
+    for (const showing of showings) expect(showing.entries.map(rowOf)).toEqual(expected.rows.slice(0, showing.entries.length));
+    expect(shown(showings.at(-1)!)).toEqual(expected);
+    stop();
+  });
+});

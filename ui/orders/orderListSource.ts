@@ -5,7 +5,7 @@
 // shows it at once.
 import { offlineDb } from '../store/db';
 import { mirrors } from '../store/tableMirror';
-import type { TableChange } from '../store/tableChanges';
+import { watchTables, type TableChange } from '../store/tableChanges';
 import type { Customer, WorkOrder } from '../store/types';
 import { countByStatus, entryOf, newestFirst, type OrderListEntry } from './orderListLogic';
 import { CHIP_STATUSES } from './statusStyles';
@@ -109,6 +109,8 @@ type ErrorListener = (error: unknown) => void;
 export class OrderListSource {
   private data: OrderListData | null = null;
   private started = false;
+  /** Stops watching for changes that would make the rows read ahead stale. */
+  private stopWarmWatch: (() => void) | null = null;
   private readonly listeners = new Set<Listener>();
   private readonly errorListeners = new Set<ErrorListener>();
 
@@ -130,6 +132,25 @@ export class OrderListSource {
     };
   }
 
+  /**
+   * Reads the newest rows ahead of the list's first showing (while nothing else is read), so that the
+   * screen opens with them. A change of an order or a customer before then drops them.
+   */
+  async warm(): Promise<void> {
+    if (this.started || this.data || this.stopWarmWatch) return;
+    let changed = false;
+    this.stopWarmWatch = watchTables(['work_orders', 'customers'], () => {
+      changed = true;
+      if (!this.started) this.data = null;
+    });
+    try {
+      const first = await readNewestOrders();
+      if (!changed && !this.started && !this.data) this.data = first;
+    } catch {
+      // The screen reads them itself when it opens.
+    }
+  }
+
   private publish(data: OrderListData): void {
     this.data = data;
     for (const listener of this.listeners) listener(data);
@@ -142,10 +163,10 @@ export class OrderListSource {
 
   private async start(): Promise<void> {
     this.started = true;
+    this.stopWarmWatch?.();
     try {
       // The newest rows first, alone (counting and the whole read would only slow them down), then the counts.
-      const first = await readNewestOrders();
-      if (!this.data) this.publish(first);
+      if (!this.data) this.publish(await readNewestOrders());
       const counts = await readOrderCounts();
       if (this.data && !this.data.complete) this.publish({ ...this.data, ...counts });
       const [orders, customers] = await Promise.all([mirrors.work_orders.read(), mirrors.customers.read()]);

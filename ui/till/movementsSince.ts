@@ -10,7 +10,7 @@ import { movementsOfDay } from './cashClosing';
 const DAY_MS = 86_400_000;
 
 /** Ascending key order, as a read of the whole table gives. */
-export const byId = (a: CashMovement, b: CashMovement) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0);
+export const byId = <T extends { id: string }>(a: T, b: T) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0);
 
 /** The lowest `created_at` text a movement at or after `start` (epoch ms) can hold; null for the whole table. */
 export function lowestTimeText(start: number): string | null {
