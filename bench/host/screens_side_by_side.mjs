@@ -15,7 +15,7 @@ import { chromium as playwright } from 'playwright-core';
 import { startHost } from '../../tests/host/lib/hostHarness.mjs';
 import { median, serveDist } from '../lib/chromiumPage.mjs';
 import { descendants } from '../lib/processTree.mjs';
-import { fillExpression } from '../scale/workshopData.mjs';
+import { fillExpression, typeKeyInPage } from '../scale/workshopData.mjs';
 
 const SIZES = {
   orders: Number(process.env.QV_BENCH_ORDERS ?? 60_000),
@@ -63,15 +63,7 @@ const INSTALL = `(() => {
       return true;
     },
     // A key typed into an input, and its time to the next painted frame.
-    async key(selector, char) {
-      const input = document.querySelector(selector);
-      const start = performance.now();
-      const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-      setter.call(input, input.value + char);
-      input.dispatchEvent(new Event('input', { bubbles: true }));
-      await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-      return performance.now() - start;
-    },
+    key: (selector, char) => (${typeKeyInPage})({ selector, char }),
   };
   return true;
 })()`;

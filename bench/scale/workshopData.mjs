@@ -101,19 +101,20 @@ export async function fillWorkshopInPage({ customers, orders, queued, technician
   }
 }
 
+/** In the page: `char` typed at the end of the input `selector` finds; its time until the next painted frame. */
+export async function typeKeyInPage({ selector, char }) {
+  const input = document.querySelector(selector);
+  const start = performance.now();
+  const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+  setter.call(input, input.value + char);
+  input.dispatchEvent(new Event('input', { bubbles: true }));
+  await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+  return performance.now() - start;
+}
+
 /** Types `text` one character at a time into the input `selector` finds; each keystroke's time until the next paint. */
 export async function typePerKey(page, selector, text) {
   const perKey = [];
-  for (const char of text) {
-    perKey.push(await page.evaluate(async ({ css, c }) => {
-      const input = document.querySelector(css);
-      const start = performance.now();
-      const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-      setter.call(input, input.value + c);
-      input.dispatchEvent(new Event('input', { bubbles: true }));
-      await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-      return performance.now() - start;
-    }, { css: selector, c: char }));
-  }
+  for (const char of text) perKey.push(await page.evaluate(typeKeyInPage, { selector, char }));
   return perKey;
 }
